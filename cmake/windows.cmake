@@ -22,18 +22,24 @@ foreach(dir IN LISTS mingw_dirs)
   endif()
 endforeach()
 
+# The load configuration (load_config.cpp) is kept although nothing refers
+# to it: the linker points the image's header at it. 32-bit images run on
+# Windows XP SP2 and later, so they ask for no newer system.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(mingw_defines -D_X86_ -D__MINGW32__ -D_ALLOCA_S_MARKER_SIZE=8)
-  # The load configuration (safe_seh.cpp) is kept although nothing refers to
-  # it: the linker points the image's header at it.
-  set(load_config_option /include:__load_config_used)
+  set(image_options "/include:__load_config_used /osversion:5.1")
+  set(system_version ",5.01")
 else()
   # What gcc tells libstdc++ about __int128 on this target.
   set(mingw_defines -D__MINGW32__ -D__MINGW64__ -D_ALLOCA_S_MARKER_SIZE=16
       -D__GLIBCXX_TYPE_INT_N_0=__int128 -D__GLIBCXX_BITSIZE_INT_N_0=128)
+  set(image_options "/include:_load_config_used")
+  set(system_version "")
 endif()
+# Stack cookies and the control-flow guard in every Windows module.
 add_compile_options(-fgnuc-version=12 ${mingw_defines} -D__USE_MINGW_ANSI_STDIO=0
-                    -nostdinc++ ${header_dirs} -fexceptions -fcxx-exceptions)
+                    -nostdinc++ ${header_dirs} -fexceptions -fcxx-exceptions
+                    -fstack-protector-strong -Xclang -cfguard)
 
 # Import libraries from our own lists of the functions we call.
 find_program(LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
@@ -63,15 +69,24 @@ add_custom_target(import_libraries DEPENDS ${import_libraries})
 
 set(CMAKE_CXX_STANDARD_LIBRARIES "")
 set(CMAKE_CXX_CREATE_CONSOLE_EXE "")
-# lld-link directly: no default libraries, no debug information in what ships.
-set(link_common "${LLD_LINK} /nologo /nodefaultlib /opt:ref /opt:icf ${load_config_option} /out:<TARGET> <LINK_FLAGS> <OBJECTS> <LINK_LIBRARIES>")
-set(CMAKE_CXX_CREATE_SHARED_LIBRARY "${link_common} /dll /implib:<TARGET_IMPLIB>")
-set(CMAKE_CXX_LINK_EXECUTABLE "${link_common} /subsystem:console")
+# lld-link directly: no default libraries, no debug information in what
+# ships, and the header's time stamp a hash of the image, so that the same
+# sources give the same bytes. On 32-bit the header's load-configuration size
+# is then set to the 64 that older loaders require.
+set(link_common "${LLD_LINK} /nologo /nodefaultlib /opt:ref /opt:icf /Brepro /guard:cf /merge:.00cfg=.rdata /merge:.CRT=.rdata ${image_options} /out:<TARGET> <LINK_FLAGS> <OBJECTS> <LINK_LIBRARIES>")
+set(after_link)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(after_link "bash ${CMAKE_SOURCE_DIR}/platform/win32_runtime/set_load_config_size.sh <TARGET>")
+endif()
+set(CMAKE_CXX_CREATE_SHARED_LIBRARY "${link_common} /dll /subsystem:windows${system_version} /implib:<TARGET_IMPLIB>"
+    ${after_link})
+set(CMAKE_CXX_LINK_EXECUTABLE "${link_common} /subsystem:console${system_version}" ${after_link})
 
-add_library(win32_runtime OBJECT platform/win32_runtime/runtime.cpp)
+add_library(win32_runtime OBJECT platform/win32_runtime/runtime.cpp platform/win32_runtime/security.cpp
+            platform/win32_runtime/load_config.cpp)
 target_include_directories(win32_runtime PUBLIC ${CMAKE_SOURCE_DIR})
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  target_sources(win32_runtime PRIVATE platform/win32_runtime/safe_seh.cpp)
+  target_sources(win32_runtime PRIVATE platform/win32_runtime/frame_handler.cpp)
 endif()
 
 # Runs static constructors, calls main with msvcrt's arguments, runs the
@@ -96,15 +111,29 @@ endfunction()
 # the factories first, the client's texts last. Each function gets a section
 # of its own, so that the linker drops what the component never calls (the
 # seam's name lists serve the host program's settings check only).
+#   component_dll(NAME [IMPORTS LIB...] [FOLDER DIR] [SOURCES FILE...])
+# IMPORTS replaces the import libraries, FOLDER puts NAME.dll there.
 function(component_dll name)
-  add_library(${name} SHARED ${COMPONENT_SOURCES} ${ARGN} platform/platform_win32.cpp
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "IMPORTS;SOURCES")
+  if(NOT arg_IMPORTS)
+    set(arg_IMPORTS ${import_libraries})
+  endif()
+  set(target ${name})
+  if(arg_FOLDER)
+    set(target ${arg_FOLDER}_${name})
+  endif()
+  add_library(${target} SHARED ${COMPONENT_SOURCES} ${arg_SOURCES} platform/platform_win32.cpp
               platform/win32_runtime/dll_entry.cpp $<TARGET_OBJECTS:win32_runtime>)
-  set_target_properties(${name} PROPERTIES PREFIX "")
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE ${WARNINGS} -Werror -Os -ffunction-sections -fdata-sections)
-  target_link_options(${name} PRIVATE /entry:krelvashimon_dll_entry)
-  target_link_libraries(${name} PRIVATE ${import_libraries})
-  add_dependencies(${name} import_libraries)
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+  if(arg_FOLDER)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${arg_FOLDER}
+                          ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${arg_FOLDER})
+  endif()
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${WARNINGS} -Werror -Os -ffunction-sections -fdata-sections)
+  target_link_options(${target} PRIVATE /entry:krelvashimon_dll_entry)
+  target_link_libraries(${target} PRIVATE ${arg_IMPORTS})
+  add_dependencies(${target} import_libraries)
 endfunction()
 
 component_dll(krelvashimon)
@@ -117,6 +146,9 @@ endif()
 
 add_test(NAME dll_exports_imports_machine
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh $<TARGET_FILE:krelvashimon> ${PE_FORMAT})
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  include(${CMAKE_SOURCE_DIR}/tests/xp/xp.cmake)
+endif()
 
 include(${CMAKE_SOURCE_DIR}/tests/abi_host/abi_host.cmake)
 
@@ -124,6 +156,8 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   add_test(NAME release_archive
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package_test.sh $<TARGET_FILE:krelvashimon>
                    $<TARGET_FILE:krelvashimon-host>)
+  add_test(NAME host_program_image
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh $<TARGET_FILE:krelvashimon-host> ${PE_FORMAT} program)
 endif()
 
 # The host program as the player's users run it: the settings check.

@@ -25,6 +25,23 @@ WINDOWS_PACKAGES=(clang lld llvm g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wi
 SCREEN_PACKAGES=(xvfb x11-utils xdotool imagemagick)
 VM_PACKAGES=(qemu-system-x86 mmdebstrap e2fsprogs)
 
+# True when this machine's kernel runs 32-bit x86 programs (then 32-bit
+# Wine runs directly, without the emulated VM): a 32-bit static program
+# that only exits is built and started.
+kernel_runs_32bit_code() {
+  local dir status
+  dir=$(mktemp -d)
+  printf '%s\n' 'void _start(void) { __asm__ volatile("movl $1, %eax; xorl %ebx, %ebx; int $0x80"); }' >"$dir/exit.c"
+  clang --target=i386-linux-gnu -nostdlib -static -fuse-ld=lld "$dir/exit.c" -o "$dir/exit" >/dev/null 2>&1 &&
+    "$dir/exit" >/dev/null 2>&1
+  status=$?
+  rm -rf "$dir"
+  return $status
+}
+
+# True when the 32-bit Wine loader is installed (Debian's wine32:i386).
+wine_has_32bit_loader() { dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"; }
+
 build_native() {  # [TARGET...]: only these; everything without
   local targets=(); [ $# -gt 0 ] && targets=(--target "$@")
   cmake -S "$ROOT" -B "$ROOT/build/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,32 +1,85 @@
 #!/bin/bash
-# Checks a built krelvashimon.dll as the host's loader sees it: the PE
-# machine type, exactly one export under its plain name, imports from
-# system DLLs only, no debug information in what ships, and on 32-bit the
-# table of exception handlers without which the system would refuse to
-# unwind through the component.
+# check_dll.sh IMAGE FORMAT [program]: checks a built Windows image as the
+# system's loader sees it, from the image's own fields, because Wine
+# enforces none of them:
+#  - the machine type; for a DLL exactly one export under its plain name;
+#  - imports, from system DLLs only, and on 32-bit only functions that
+#    Windows XP SP2 exports (tests/xp/xp_sp2_exports.txt);
+#  - no debug information (the one debug entry allowed is the empty
+#    reproducible-build marker);
+#  - hardening: relocations with ASLR, NX, the control-flow guard with its
+#    check and function table, a stack cookie, no section both writable and
+#    executable, none shared; on 32-bit the table of exception handlers,
+#    without which the system refuses to unwind through the module; on
+#    64-bit high-entropy addresses;
+#  - on 32-bit, what Windows XP needs: system version 5.1 and 64 as the
+#    header's load-configuration size, the structure's own size covering
+#    every field after the handler table.
 set -u
-dll=$1 format=$2
-fail() { echo "FAIL: $*"; exit 1; }
-[ -f "$dll" ] || fail "no DLL at $dll"
-dump=$(objdump -p "$dll") || fail "objdump cannot read $dll"
-objdump -f "$dll" | grep -q "file format $format" || fail "not $format: $(objdump -f "$dll" | grep format)"
+image=$1 format=$2 kind=${3:-dll}
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "FAIL: $(basename "$image"): $*"; exit 1; }
+[ -f "$image" ] || fail "no image at $image"
+fields=$(llvm-readobj --file-headers --sections --coff-load-config --coff-debug-directory --coff-imports \
+  --coff-exports "$image" 2>&1) || fail "llvm-readobj cannot read it: $fields"
+objdump -f "$image" | grep -q "file format $format" || fail "not $format: $(objdump -f "$image" | grep format)"
+field() { awk -v name="$1:" '$1 == name {print $2; exit}' <<<"$fields"; }
+number() { local value; value=$(field "$1"); [ -n "$value" ] || fail "no field $1"; echo $((value)); }
+has_flag() { grep -q "IMAGE_DLL_CHARACTERISTICS_$1 " <<<"$fields"; }
 
-exports=$(echo "$dump" | awk '/\[Ordinal\/Name Pointer\] Table/{on=1; next} on && /^[ \t]*\[/{print $NF; next} on && NF==0{on=0}')
-[ "$exports" = "quelmodrin_get_interface" ] || fail "exports are [$exports], want only quelmodrin_get_interface"
-
-imports=$(echo "$dump" | awk '/DLL Name:/{print tolower($3)}' | sort -u)
-for lib in $imports; do
-  case "$lib" in
-    kernel32.dll|user32.dll|shell32.dll|msvcrt.dll|api-ms-win-crt-*.dll|ucrtbase.dll) ;;
-    *) fail "imports non-system DLL $lib" ;;
-  esac
-done
-sections=$(objdump -h "$dll" | awk '$2 ~ /^\./{print $2}')
-grep -q '^\.debug' <<<"$sections" && fail "ships debug sections: $(grep '^\.debug' <<<"$sections" | tr '\n' ' ')"
-grep 'Debug Directory' <<<"$dump" | grep -qvE ' 0+ 0+ Debug' && fail "ships a debug directory"
-if [ "$format" = pei-i386 ]; then
-  grep -A6 DllCharacteristics <<<"$dump" | grep -q NO_SEH && fail "marked as having no exception handlers (NO_SEH)"
-  handlers=$(llvm-readobj --coff-load-config "$dll" | awk '/SEHandlerCount:/{print $2}')
-  [ "${handlers:-0}" -gt 0 ] || fail "no table of exception handlers in the load configuration"
+if [ "$kind" = dll ]; then
+  exports=$(awk '/^Export \{/{on=1} on && $1=="Name:" && NF==2{print $2} $1=="}"{on=0}' <<<"$fields")
+  [ "$exports" = quelmodrin_get_interface ] || fail "exports are [$exports], want only quelmodrin_get_interface"
 fi
-echo "ok: $format, export quelmodrin_get_interface, imports: $(echo $imports)"
+
+imports=$(awk '/^Import \{/{on=1; next} on && $1=="Name:"{dll=tolower($2)} on && $1=="Symbol:"{print dll, $2} /^\}/{on=0}' <<<"$fields")
+[ -n "$imports" ] || fail "imports nothing: the import table was not read"
+while read -r dll function; do
+  case "$dll" in kernel32.dll|user32.dll|shell32.dll|msvcrt.dll) ;; *) fail "imports non-system DLL $dll" ;; esac
+  if [ "$format" = pei-i386 ]; then
+    grep -qx "$dll $function" "$here/xp/xp_sp2_exports.txt" ||
+      fail "imports $dll $function, which Windows XP SP2 does not export"
+  fi
+done <<<"$imports"
+
+grep -q 'Name: \.debug' <<<"$fields" && fail "ships debug sections"
+debug_types=$(awk '$1=="Type:"{print $2}' <<<"$fields" | sort -u | tr '\n' ' ')
+[ -z "$debug_types" ] || [ "$debug_types" = "Repro " ] || fail "ships debug entries: $debug_types"
+
+has_flag DYNAMIC_BASE || fail "no ASLR (DYNAMIC_BASE)"
+[ "$(number BaseRelocationTableSize)" -gt 0 ] || fail "no relocations, so ASLR cannot move it"
+has_flag NX_COMPAT || fail "not NX-compatible"
+has_flag GUARD_CF || fail "no control-flow guard (GUARD_CF)"
+section_flags=$(awk '/^  Section \{/{name=""} $1=="Name:"{name=$2} /IMAGE_SCN_MEM_(WRITE|EXECUTE|SHARED)/{print name, $1}' <<<"$fields")
+for name in $(awk '{print $1}' <<<"$section_flags" | sort -u); do
+  grep -q "^$name IMAGE_SCN_MEM_SHARED" <<<"$section_flags" && fail "section $name is shared"
+  grep -q "^$name IMAGE_SCN_MEM_WRITE" <<<"$section_flags" && grep -q "^$name IMAGE_SCN_MEM_EXECUTE" <<<"$section_flags" &&
+    fail "section $name is both writable and executable"
+done
+[ "$(number SecurityCookie)" -ne 0 ] || fail "no stack cookie in the load configuration"
+[ "$(number GuardCFCheckFunction)" -ne 0 ] || fail "no guard check function pointer"
+[ "$(number GuardCFFunctionTable)" -ne 0 ] && [ "$(number GuardCFFunctionCount)" -gt 0 ] || fail "no guard function table"
+guard_flags=$(number GuardFlags)
+[ $((guard_flags & 0x100)) -ne 0 ] && [ $((guard_flags & 0x400)) -ne 0 ] ||
+  fail "guard flags $(printf 0x%X "$guard_flags"): not instrumented with a function table"
+
+header_size=$(number LoadConfigTableSize)
+own_size=$(number Size)
+if [ "$format" = pei-i386 ]; then
+  [ "$(number MajorOperatingSystemVersion).$(number MinorOperatingSystemVersion)" = 5.1 ] ||
+    fail "asks for Windows $(field MajorOperatingSystemVersion).$(field MinorOperatingSystemVersion), want 5.1"
+  [ "$(number MajorSubsystemVersion).$(number MinorSubsystemVersion)" = 5.1 ] ||
+    fail "subsystem version $(field MajorSubsystemVersion).$(field MinorSubsystemVersion), want 5.1"
+  [ "$header_size" -eq 64 ] || fail "load configuration size $header_size in the header, want 64 for Windows XP"
+  [ "$own_size" -ge $((0x5C)) ] || fail "load configuration's own size $own_size does not reach the guard flags"
+  grep -q 'IMAGE_DLL_CHARACTERISTICS_NO_SEH' <<<"$fields" && fail "marked as having no exception handlers (NO_SEH)"
+  [ "$(number SEHandlerCount)" -gt 0 ] || fail "no table of exception handlers in the load configuration"
+else
+  has_flag HIGH_ENTROPY_VA || fail "no high-entropy ASLR"
+  [ "$own_size" -ge $((0x94)) ] && [ "$header_size" -eq "$own_size" ] ||
+    fail "load configuration sizes: $header_size in the header, $own_size its own"
+fi
+echo "ok: $format $kind $(basename "$image"), imports: $(awk '{print $1}' <<<"$imports" | sort -u | tr '\n' ' ')" \
+  "system $(field MajorOperatingSystemVersion).$(field MinorOperatingSystemVersion)," \
+  "load configuration $header_size/$own_size bytes, cookie, $(field SEHandlerCount) handlers," \
+  "guard flags $(printf 0x%X "$guard_flags") with $(field GuardCFFunctionCount) functions, $(stat -c %s "$image") bytes"

@@ -12,6 +12,8 @@
 //   abi_host            all checks; prints one line per failure and a summary
 //   abi_host menu       the label request with the real warning box
 //   abi_host run        the command with the real shell request
+//   abi_host overrun    krelvashimon_overrun.dll's stack buffer overrun, in
+//                       a process of its own, which must end at once
 //
 // Exit status: 0 when every check passed, 1 otherwise, 2 when the library
 // cannot be loaded.
@@ -283,7 +285,7 @@ bool replace_import(HMODULE module, const char* dll, const char* name, void* rep
     auto nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
     IMAGE_DATA_DIRECTORY directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     for (auto d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress); d->Name; ++d) {
-        if (_stricmp(reinterpret_cast<char*>(base + d->Name), dll) != 0) continue;
+        if (dll && _stricmp(reinterpret_cast<char*>(base + d->Name), dll) != 0) continue;
         auto names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
         auto slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
         for (; names->u1.AddressOfData; ++names, ++slots) {
@@ -347,9 +349,11 @@ bool load(const char* library, component& c, bool replace_imports) {
               "ShellExecuteA import");
         CHECK(replace_import(c.module, "user32.dll", "MessageBoxA", reinterpret_cast<void*>(recorded_message_box)),
               "MessageBoxA import");
-        CHECK(replace_import(c.module, "msvcrt.dll", "realloc", reinterpret_cast<void*>(counting_realloc)),
+        // From whichever C library the DLL takes them: msvcrt.dll, or the
+        // stand-in for Windows XP's.
+        CHECK(replace_import(c.module, nullptr, "realloc", reinterpret_cast<void*>(counting_realloc)),
               "realloc import");
-        CHECK(replace_import(c.module, "msvcrt.dll", "free", reinterpret_cast<void*>(counting_free)), "free import");
+        CHECK(replace_import(c.module, nullptr, "free", reinterpret_cast<void*>(counting_free)), "free import");
         CHECK(replace_import(c.module, "kernel32.dll", "GetPrivateProfileStringA",
                              reinterpret_cast<void*>(raising_profile_read)),
               "GetPrivateProfileStringA import");
@@ -912,6 +916,58 @@ int run_for_real(const char* library, const char* command) {
     return 0;
 }
 
+// The twin with a stack buffer overrun: the call must end the process
+// (status 0xC0000409) rather than return.
+int overrun_stack(const char* here) {
+    static char library[MAX_PATH];
+    _snprintf(library, sizeof library - 1, "%s\\krelvashimon_overrun.dll", here);
+    HMODULE module = LoadLibraryA(library);
+    if (!module) {
+        std::printf("FAIL cannot load %s (error %lu)\n", library, GetLastError());
+        return 2;
+    }
+    using overrun_function = int (*)(const char*);
+    auto overrun = reinterpret_cast<overrun_function>(
+        reinterpret_cast<void*>(GetProcAddress(module, "krelvashimon_overrun_stack")));
+    if (!overrun) {
+        std::printf("FAIL %s has no export krelvashimon_overrun_stack\n", library);
+        return 2;
+    }
+    std::printf("overrun: 48 bytes into a 16-byte buffer\n");
+    std::fflush(nullptr);
+    int length = overrun("forty-eight bytes, three times what fits in it..");
+    std::printf("FAIL the overrun of %d bytes returned\n", length);
+    return 1;
+}
+
+// Runs the overrun in a process of its own and reports how that ended.
+int overrun_in_child_process() {
+    static char command[MAX_PATH + 32];
+    command[0] = '"';
+    GetModuleFileNameA(nullptr, command + 1, MAX_PATH);
+    std::strcat(command, "\" overrun-child");
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        std::printf("FAIL cannot start %s (error %lu)\n", command, GetLastError());
+        return 2;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    constexpr DWORD stack_buffer_overrun = 0xC0000409;
+    if (status != stack_buffer_overrun) {
+        std::printf("FAIL the overrun ended its process with status 0x%08lX, want 0x%08lX\n", status,
+                    stack_buffer_overrun);
+        return 1;
+    }
+    std::printf("overrun: the process ended at once with status 0x%08lX (stack buffer overrun)\n", status);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -921,6 +977,8 @@ int main(int argc, char** argv) {
     _snprintf(settings_file, sizeof settings_file - 1, "%s\\krelvashimon.ini", here);
     _snprintf(library, sizeof library - 1, "%s\\krelvashimon.dll", here);
     _snprintf(probe_library, sizeof probe_library - 1, "%s\\krelvashimon_probe.dll", here);
+    if (argc > 1 && std::strcmp(argv[1], "overrun") == 0) return overrun_in_child_process();
+    if (argc > 1 && std::strcmp(argv[1], "overrun-child") == 0) return overrun_stack(here);
     if (argc > 1) return run_for_real(library, argv[1]);
 
     settings(nullptr);

@@ -1,0 +1,66 @@
+#!/bin/bash
+# The 32-bit cases under 32-bit Wine, all in one run (one boot when the VM
+# is needed): the platform-ABI host against the 32-bit DLL, the stack
+# overrun twin, the XP twins with the stand-in for XP's msvcrt.dll in every
+# mode of the host, and the shipped host program's settings check against
+# its table of settings files. Each step reports its own exit status and is
+# judged on its own; a step that is missing from the output fails the run.
+#
+#   run_wine32.sh BUILD_FOLDER
+set -u
+build=$1
+root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/tests/abi_host/judge_output.sh"
+payload=$(mktemp -d)
+trap 'rm -rf "$payload" "$payload.stdout" "$payload.stderr"' EXIT
+need() { [ -f "$1" ] || { echo "FAIL: missing $1"; exit 1; }; cp "$1" "$2"; }
+for file in abi_host.exe krelvashimon.dll krelvashimon_probe.dll krelvashimon_overrun.dll krelvashimon-host.exe; do
+  need "$build/$file" "$payload/"
+done
+mkdir -p "$payload/xp" "$payload/tests" "$payload/package"
+need "$build/abi_host.exe" "$payload/xp/"
+for file in krelvashimon.dll krelvashimon_probe.dll msvcrt_xp.dll; do need "$build/xp/$file" "$payload/xp/"; done
+cp "$root/tests/settings_check_test.sh" "$payload/tests/"
+cp "$root/package/krelvashimon.ini" "$payload/package/"
+cat >"$payload/run.sh" <<'SCRIPT'
+step() { local name=$1; shift; echo "== step $name"; "$@"; echo "== end $name: exit $?"; }
+# Wine names each import it cannot bind; an XP twin must need none.
+xp() { (cd xp && WINEDEBUG=warn+module wine abi_host.exe "$@" 2>module.log; status=$?
+        grep 'No implementation' module.log; exit $status); }
+step abi_host wine abi_host.exe
+step overrun wine abi_host.exe overrun
+step xp_checks xp
+step xp_menu xp menu
+step xp_run xp run
+step settings_check bash tests/settings_check_test.sh --wine krelvashimon-host.exe \
+  "shipped 32-bit program under $(wine --version)"
+SCRIPT
+start=$(date +%s)
+bash "$root/scripts/win32-run" "$payload" bash run.sh >"$payload.stdout" 2>"$payload.stderr"
+status=$?
+out=$(tr -d '\r' <"$payload.stdout")
+echo "$out"
+echo "(32-bit run took $(( $(date +%s) - start ))s)"
+[ $status -ne 125 ] || { echo "FAIL: 32-bit Wine could not run"; tail -30 "$payload.stderr"; exit 1; }
+
+# section NAME: the output of one step; exit_of NAME: its exit status.
+section() { sed -n "/^== step $1\$/,/^== end $1: exit [0-9]*\$/p" <<<"$out" | sed '1d;$d'; }
+exit_of() { sed -n "s/^== end $1: exit \([0-9]*\)\$/\1/p" <<<"$out"; }
+failed=0
+judge() {  # NAME EXPECTED_EXIT CHECK...
+  local name=$1 want=$2 got; shift 2
+  got=$(exit_of "$name")
+  if [ -z "$got" ]; then echo "FAIL: step $name never finished"; failed=1; return; fi
+  [ "$got" = "$want" ] || { echo "FAIL: step $name exited $got, want $want"; failed=1; }
+  "$@" "$(section "$name")" || { echo "FAIL: step $name"; failed=1; }
+}
+exactly() { [ "$2" = "$1" ] || { echo "unexpected output:"; head -20 <<<"$2"; return 1; }; }
+has_line() { grep -q "$1" <<<"$2" || { echo "no line matching $1"; return 1; }; }
+judge abi_host 0 judge_abi_host_output 32
+judge overrun 0 exactly "overrun: 48 bytes into a 16-byte buffer
+overrun: the process ended at once with status 0xC0000409 (stack buffer overrun)"
+judge xp_checks 0 judge_abi_host_output 32
+judge xp_menu 0 exactly "label: Explorer"
+judge xp_run 0 exactly "run: requested"
+judge settings_check 0 has_line '^settings check (.*): \([0-9]*\) of \1 rows as expected$'
+[ $failed -eq 0 ] || { tail -30 "$payload.stderr"; exit 1; }
