@@ -158,6 +158,10 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
                    $<TARGET_FILE:krelvashimon-host>)
   add_test(NAME host_program_image
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh $<TARGET_FILE:krelvashimon-host> ${PE_FORMAT} program)
+  add_test(NAME reproducible_build COMMAND bash ${CMAKE_SOURCE_DIR}/tests/reproducible_build.sh)
+  set_tests_properties(reproducible_build PROPERTIES TIMEOUT 600)
+  # Both write the release archive in dist/.
+  set_tests_properties(release_archive reproducible_build PROPERTIES RESOURCE_LOCK release_archive)
 endif()
 
 # The host program as the player's users run it: the settings check.

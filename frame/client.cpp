@@ -6,7 +6,11 @@ void* module_handle = nullptr;
 bool services_available = false;
 location_texts component_location;
 
-namespace {
+// A named namespace, not an anonymous one: the platform's C++ ABI names an
+// anonymous namespace after the source file's path, and the class's type
+// information carries that name into the DLL, so the bytes would depend on
+// the folder the sources were built in.
+namespace client_detail {
 
 class client_operations final : public component_client {
 public:
@@ -37,7 +41,7 @@ public:
 
 client_operations client_object;
 
-}  // namespace
+}  // namespace client_detail
 
 bool host_check_gate() {
     if (!services_available) return true;
@@ -53,5 +57,5 @@ const char* location_name() {
 component_client* quelmodrin_get_interface(host_interface* api, void* module) {
     host_api = api;
     module_handle = module;
-    return &client_object;
+    return &client_detail::client_object;
 }

@@ -6,7 +6,8 @@
 #  - imports, from system DLLs only, and on 32-bit only functions that
 #    Windows XP SP2 exports (tests/xp/xp_sp2_exports.txt);
 #  - no debug information (the one debug entry allowed is the empty
-#    reproducible-build marker);
+#    reproducible-build marker), and no name that depends on the folder it
+#    was built in;
 #  - hardening: relocations with ASLR, NX, the control-flow guard with its
 #    check and function table, a stack cookie, no section both writable and
 #    executable, none shared; on 32-bit the table of exception handlers,
@@ -43,6 +44,7 @@ while read -r dll function; do
 done <<<"$imports"
 
 grep -q 'Name: \.debug' <<<"$fields" && fail "ships debug sections"
+grep -q -a '?A0x' "$image" && fail "holds an anonymous namespace's name, which depends on the build folder"
 debug_types=$(awk '$1=="Type:"{print $2}' <<<"$fields" | sort -u | tr '\n' ' ')
 [ -z "$debug_types" ] || [ "$debug_types" = "Repro " ] || fail "ships debug entries: $debug_types"
 
