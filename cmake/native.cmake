@@ -63,8 +63,8 @@ set_target_properties(unload_order PROPERTIES ENABLE_EXPORTS ON)
 add_test(NAME unload_frees_path_name_then_settings_path
          COMMAND unload_order $<TARGET_FILE:krelvashimon>)
 
-include(${CMAKE_SOURCE_DIR}/fuzz/fuzz.cmake OPTIONAL)
-include(${CMAKE_SOURCE_DIR}/bench/bench.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/fuzz/fuzz.cmake)
+include(${CMAKE_SOURCE_DIR}/bench/bench.cmake)
 
 add_executable(profile_dump tests/profile_dump.cpp ${PROFILE_READER_SOURCES})
 target_include_directories(profile_dump PRIVATE ${CMAKE_SOURCE_DIR})

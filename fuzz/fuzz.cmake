@@ -1,7 +1,8 @@
-# libFuzzer targets, built when the compiler is clang; each runs briefly in
-# CTest over its seed corpus, and longer through scripts/fuzz.
+# libFuzzer targets; each runs briefly in CTest over its seed corpus, and
+# longer through scripts/fuzz. They need clang: a build without them would
+# pass its tests with the fuzzers silently gone.
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  return()
+  message(FATAL_ERROR "the fuzzers need clang's libFuzzer: configure with -DCMAKE_CXX_COMPILER=clang++")
 endif()
 
 set(FUZZ_FLAGS -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -g -O1)

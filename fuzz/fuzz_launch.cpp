@@ -7,6 +7,9 @@
 
 #include "explorer/launch.h"
 
+// Paths of up to 1023 characters are passed whole; longer ones never.
+constexpr std::size_t longest_whole_path = 1023;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string values[4];
     std::size_t field = 0;
@@ -18,10 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memset(request.parameters, 'Z', sizeof request.parameters);
     const std::string& path = values[3];
     bool built = build_launch_request(values[0].c_str(), values[1].c_str(), values[2].c_str(), path.c_str(), request);
-    if (!built) {
-        if (path.size() < target_capacity) std::abort();
-        return 0;
-    }
+    if (built != (path.size() <= longest_whole_path)) std::abort();
+    if (!built) return 0;
     std::size_t length = strnlen(request.parameters, sizeof request.parameters);
     if (length == sizeof request.parameters) std::abort();
     std::string parameters(request.parameters, length);

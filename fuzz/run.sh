@@ -11,4 +11,6 @@ execs=$(awk '/stat::number_of_executed_units/{print $2}' "$work/log")
 cov=$(grep -o 'cov: [0-9]*' "$work/log" | tail -1)
 echo "$name: ${execs:-?} executions in ${seconds}s, ${cov:-cov: ?}"
 if [ $status -ne 0 ]; then tail -40 "$work/log"; ls "$work"/crash-* 2>/dev/null && od -c "$work"/crash-* | head; fi
-exit $status
+[ $status -eq 0 ] || exit $status
+[ "$(find "$seeds" -type f | head -1)" ] || { echo "FAIL: no seeds in $seeds"; exit 1; }
+[ "${execs:-0}" -gt 0 ] || { echo "FAIL: $name ran no input"; tail -20 "$work/log"; exit 1; }

@@ -274,10 +274,10 @@ TEST_F(command_set, callback_is_released_once_on_every_path) {
 
 TEST_F(command_set, build_launch_request_never_exceeds_its_buffer) {
     launch_request request;
-    std::string longest(target_capacity - 1, 'x');
+    std::string longest(1023, 'x');  // the longest path the settings read can deliver whole
     ASSERT_TRUE(build_launch_request("1", "1", "normal", longest.c_str(), request));
-    EXPECT_EQ(std::strlen(request.parameters), 1 + 3 + 6 + longest.size());
-    std::string too_long(target_capacity, 'x');
+    EXPECT_EQ(std::string(request.parameters), " /e,/root," + longest);
+    std::string too_long(1024, 'x');
     EXPECT_FALSE(build_launch_request("1", "1", "normal", too_long.c_str(), request));
 }
 

@@ -14,7 +14,9 @@ done
 work=$(mktemp -d)
 trap 'wine_stop; rm -rf "$work"' EXIT
 wine_prefix "$work/prefix"
-cp "$corpus"/*.ini "$work/"
+files=("$corpus"/*.ini)
+[ -f "${files[0]}" ] || { echo "FAIL: no settings files (*.ini) in the corpus folder $corpus"; exit 1; }
+cp "${files[@]}" "$work/"
 cp "$windows" "$work/profile_dump.exe"
 (cd "$work" && "$native" *.ini >native.txt) || { echo "FAIL: native reader crashed"; exit 1; }
 (cd "$work" && "$WINE64" ./profile_dump.exe *.ini 2>/dev/null | tr -d '\r' >wine.txt)

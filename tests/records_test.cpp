@@ -105,11 +105,12 @@ TEST(write_records, errors_pass_and_the_buffer_is_released) {
         bool save_throws;
         long fail_allocation;
         std::size_t bytes_left_in_stream;
+        const char* error;  // as raised, class and message unchanged
     } rows[] = {
-        {"host write of the size", 2, false, 0, 16},
-        {"host write of the payload", 3, false, 0, 20},
-        {"save raises", 0, true, 0, 0},
-        {"memory runs out", 0, false, 1, 0},
+        {"host write of the size", 2, false, 0, 16, "host_stream_error: host stream ended early"},
+        {"host write of the payload", 3, false, 0, 20, "host_stream_error: host stream ended early"},
+        {"save raises", 0, true, 0, 0, "exception_io_data: std::exception"},
+        {"memory runs out", 0, false, 1, 0, "bad_alloc: bad allocation"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -122,13 +123,7 @@ TEST(write_records, errors_pass_and_the_buffer_is_released) {
         recording_stream_out out;
         out.fail_on_write = r.fail_on_write;
         allocation_probe probe(r.fail_allocation);
-        bool raised = false;
-        try {
-            write_records(out, abort_flag);
-        } catch (...) {
-            raised = true;
-        }
-        EXPECT_TRUE(raised);
+        EXPECT_EQ(raised_error([&] { write_records(out, abort_flag); }), r.error);
         EXPECT_EQ(out.bytes.size(), r.bytes_left_in_stream);
     }
 }
@@ -265,13 +260,13 @@ TEST(read_records, which_load_errors_are_dropped) {
     struct row {
         const char* name;
         std::function<void()> raise;
-        bool dropped;
+        const char* passed_on;  // what reaches the caller, class and message unchanged; "none": dropped
     } rows[] = {
-        {"exception_io_data", [] { throw quelmodrin_io::exception_io_data(); }, true},
-        {"truncation", [] { throw quelmodrin_io::exception_io_data_truncation(); }, true},
-        {"exception_io", [] { throw quelmodrin_io::exception_io(); }, false},
-        {"bad_alloc", [] { throw allocation_failure(); }, false},
-        {"host error", [] { throw host_stream_error(); }, false},
+        {"exception_io_data", [] { throw quelmodrin_io::exception_io_data(); }, "none"},
+        {"truncation", [] { throw quelmodrin_io::exception_io_data_truncation(); }, "none"},
+        {"exception_io", [] { throw quelmodrin_io::exception_io(); }, "exception_io: std::exception"},
+        {"bad_alloc", [] { throw allocation_failure(); }, "bad_alloc: bad allocation"},
+        {"host error", [] { throw host_stream_error(); }, "host_stream_error: host stream ended early"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -279,15 +274,10 @@ TEST(read_records, which_load_errors_are_dropped) {
         v.on_load = [&r](stream_in&, std::uint32_t, abort_token&) { r.raise(); };
         registry_scope scope({&v});
         scripted_stream_in in(joined({record(5, bytes_of("abc")), record(5, bytes_of("d"))}));
-        bool passed = false;
-        try {
-            read_records(in, abort_flag);
-        } catch (...) {
-            passed = true;
-        }
-        EXPECT_EQ(passed, !r.dropped);
-        EXPECT_EQ(v.loaded_sizes.size(), r.dropped ? 2u : 1u);
-        EXPECT_EQ(in.position, r.dropped ? 44u : 20u);
+        EXPECT_EQ(raised_error([&] { read_records(in, abort_flag); }), r.passed_on);
+        bool dropped = std::string(r.passed_on) == "none";
+        EXPECT_EQ(v.loaded_sizes.size(), dropped ? 2u : 1u);
+        EXPECT_EQ(in.position, dropped ? 44u : 20u);
     }
 }
 

@@ -127,3 +127,27 @@ std::string temp_directory::write(const std::string& name, const std::string& co
 }
 
 std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::string raised_error(const std::function<void()>& operation) {
+    auto described = [](const char* name, const std::exception& error) {
+        return std::string(name) + ": " + error.what();
+    };
+    try {
+        operation();
+    } catch (const quelmodrin_io::exception_io_data_truncation& error) {
+        return described("exception_io_data_truncation", error);
+    } catch (const quelmodrin_io::exception_io_data& error) {
+        return described("exception_io_data", error);
+    } catch (const quelmodrin_io::exception_io& error) {
+        return described("exception_io", error);
+    } catch (const host_stream_error& error) {
+        return described("host_stream_error", error);
+    } catch (const std::bad_alloc& error) {
+        return described("bad_alloc", error);
+    } catch (const std::exception& error) {
+        return described("std::exception", error);
+    } catch (...) {
+        return "unknown";
+    }
+    return "none";
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ std::ostream& operator<<(std::ostream& out, const stream_call& call);
 struct host_stream_error : std::exception {
     const char* what() const noexcept override { return "host stream ended early"; }
 };
+
+// What operation raised, as "class: message" with the most derived of the
+// classes that cross the boundary ("exception_io_data_truncation",
+// "exception_io_data", "exception_io", "host_stream_error", "bad_alloc",
+// "std::exception"), "unknown" for anything else, "none" when it returned.
+std::string raised_error(const std::function<void()>& operation);
 
 class scripted_stream_in final : public stream_in {
 public:

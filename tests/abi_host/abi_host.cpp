@@ -331,18 +331,18 @@ struct component {
 player_api api;
 
 // Loads the library, replaces its imports, binds it and takes its services.
+// A library that cannot be loaded or bound counts as a failed check, so
+// that the cases skipped for it never pass unseen.
 bool load(const char* library, component& c, bool replace_imports) {
+    const char* earlier_case = current_case;
+    current_case = "load";
     c.module = LoadLibraryA(library);
-    if (!c.module) {
-        std::printf("FAIL cannot load %s (error %lu)\n", library, GetLastError());
-        return false;
-    }
+    CHECK(c.module, "cannot load %s (error %lu)", library, GetLastError());
+    if (!c.module) return false;
     c.get_interface = reinterpret_cast<get_interface_function>(
         reinterpret_cast<void*>(GetProcAddress(c.module, "quelmodrin_get_interface")));
-    if (!c.get_interface) {
-        std::printf("FAIL %s has no export quelmodrin_get_interface\n", library);
-        return false;
-    }
+    CHECK(c.get_interface, "%s has no export quelmodrin_get_interface", library);
+    if (!c.get_interface) return false;
     if (replace_imports) {
         current_case = "imports";
         CHECK(replace_import(c.module, "shell32.dll", "ShellExecuteA", reinterpret_cast<void*>(recorded_shell_execute)),
@@ -358,11 +358,15 @@ bool load(const char* library, component& c, bool replace_imports) {
                              reinterpret_cast<void*>(raising_profile_read)),
               "GetPrivateProfileStringA import");
     }
+    current_case = "load";
     c.client = c.get_interface(&api, c.module);
+    CHECK(c.client, "%s returned no client", library);
     if (!c.client) return false;
     c.command_node = c.client->first_factory();
     c.version_node = c.command_node ? c.command_node->next : nullptr;
+    CHECK(c.command_node && c.version_node, "%s lists fewer than two factories", library);
     if (!c.command_node || !c.version_node) return false;
+    current_case = earlier_case;
     service_ref holder;
     c.command_node->create_service(&holder);
     c.commands = static_cast<mainmenu_commands*>(holder.get());
@@ -794,10 +798,7 @@ const char* read_catching_as(component& c, memory_stream& in) {
 // and its buffer freed whatever the player's stream raises.
 void check_probe_records(const char* probe_library) {
     component probe;
-    if (!load(probe_library, probe, true)) {
-        ++failures;
-        return;
-    }
+    if (!load(probe_library, probe, true)) return;
     constexpr std::uint8_t probe_id[16] = {0x2E, 0x5C, 0x1D, 0x6B, 0x4A, 0x1F, 0x3B, 0x4C,
                                            0x9E, 0x21, 0x70, 0x5A, 0x33, 0x8C, 0x0D, 0x47};
     abort_token abort;
@@ -996,7 +997,7 @@ int main(int argc, char** argv) {
         check_menu(c);
         check_run(c);
     }
-    if (GetFileAttributesA(probe_library) != INVALID_FILE_ATTRIBUTES) check_probe_records(probe_library);
+    check_probe_records(probe_library);
     settings(nullptr);
 
     std::printf("abi host (%d-bit): %d checks, %d failed\n", static_cast<int>(8 * sizeof(void*)), checks, failures);
