@@ -178,7 +178,7 @@ windows_program(code_page_dump tests/code_page_dump.cpp)
 windows_program(utf8_dump tests/utf8_dump.cpp)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  add_test(NAME screen_explorer_window_and_warning_box
+  add_test(NAME screen_64bit_explorer_windows_and_warning_box
            COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/windows-screen ${CMAKE_BINARY_DIR}/../screens)
-  set_tests_properties(screen_explorer_window_and_warning_box PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE)
+  set_tests_properties(screen_64bit_explorer_windows_and_warning_box PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE)
 endif()

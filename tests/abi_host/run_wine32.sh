@@ -2,9 +2,10 @@
 # The 32-bit cases under 32-bit Wine, all in one run (one boot when the VM
 # is needed): the platform-ABI host against the 32-bit DLL, the stack
 # overrun twin, the XP twins with the stand-in for XP's msvcrt.dll in every
-# mode of the host, and the shipped host program's settings check against
-# its table of settings files. Each step reports its own exit status and is
-# judged on its own; a step that is missing from the output fails the run.
+# mode of the host, the shipped host program's settings check against its
+# table of settings files, and the pictures of what a person sees (saved in
+# build/screens as 32-bit-*.png). Each step reports its own exit status and
+# is judged on its own; a step that is missing from the output fails the run.
 #
 #   run_wine32.sh BUILD_FOLDER
 set -u
@@ -21,6 +22,7 @@ mkdir -p "$payload/xp" "$payload/tests" "$payload/package"
 need "$build/abi_host.exe" "$payload/xp/"
 for file in krelvashimon.dll krelvashimon_probe.dll msvcrt_xp.dll; do need "$build/xp/$file" "$payload/xp/"; done
 cp "$root/tests/settings_check_test.sh" "$payload/tests/"
+cp "$root/tests/screen/take_screens.sh" "$payload/"
 cp "$root/package/krelvashimon.ini" "$payload/package/"
 cat >"$payload/run.sh" <<'SCRIPT'
 step() { local name=$1; shift; echo "== step $name"; "$@"; echo "== end $name: exit $?"; }
@@ -34,6 +36,7 @@ step xp_menu xp menu
 step xp_run xp run
 step settings_check bash tests/settings_check_test.sh --wine krelvashimon-host.exe \
   "shipped 32-bit program under $(wine --version)"
+step screens bash take_screens.sh 32-bit outbox
 SCRIPT
 start=$(date +%s)
 bash "$root/scripts/win32-run" "$payload" bash run.sh >"$payload.stdout" 2>"$payload.stderr"
@@ -63,4 +66,6 @@ judge xp_checks 0 judge_abi_host_output 32
 judge xp_menu 0 exactly "label: Explorer"
 judge xp_run 0 exactly "run: requested"
 judge settings_check 0 has_line '^settings check (.*): \([0-9]*\) of \1 rows as expected$'
+judge screens 0 has_line '^== 32-bit: all screen checks passed$'
+bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" 3 || failed=1
 [ $failed -eq 0 ] || { tail -30 "$payload.stderr"; exit 1; }
