@@ -42,6 +42,16 @@ kernel_runs_32bit_code() {
 # True when the 32-bit Wine loader is installed (Debian's wine32:i386).
 wine_has_32bit_loader() { dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"; }
 
+# Installs 32-bit Wine where it is missing: the i386 architecture, then
+# apt-get update, then wine32:i386.
+ensure_wine32() {
+  wine_has_32bit_loader && return 0
+  echo "== installing: wine32:i386"
+  dpkg --print-foreign-architectures | grep -qx i386 || as_root dpkg --add-architecture i386
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends wine32:i386
+}
+
 build_native() {  # [TARGET...]: only these; everything without
   local targets=(); [ $# -gt 0 ] && targets=(--target "$@")
   cmake -S "$ROOT" -B "$ROOT/build/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
