@@ -78,7 +78,8 @@ static_assert(sizeof(void*) == 4 || sizeof(load_configuration) == 0xC0, "the pla
 
 extern "C" const load_configuration _load_config_used;
 extern "C" const load_configuration _load_config_used = {
-    sizeof(load_configuration), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    sizeof(load_configuration),
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // time stamp to edit list: the system's defaults
     reinterpret_cast<address>(&__security_cookie),
 #if defined(_M_IX86)
     reinterpret_cast<address>(&__safe_se_handler_table), reinterpret_cast<address>(&__safe_se_handler_count),

@@ -1,6 +1,6 @@
 // The start-up of a console program built without the platform's C
-// run-time: the stack cookie, static constructors, main with msvcrt's arguments, the exit list,
-// then the end of the process with main's status.
+// run-time: the stack cookie, static constructors, main with msvcrt's
+// arguments, the exit list, then the end of the process with main's status.
 #include <windows.h>
 
 #include <cstdio>

@@ -67,13 +67,13 @@ __attribute__((no_stack_protector)) void initialize_stack_cookie() {
     cookie ^= GetTickCount();
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
+    cookie ^= counter.LowPart ^ static_cast<std::uintptr_t>(counter.HighPart);
+    cookie ^= reinterpret_cast<std::uintptr_t>(&cookie);
 #if defined(_M_X64)
     cookie ^= static_cast<std::uintptr_t>(counter.QuadPart) << 32;
     cookie ^= reinterpret_cast<std::uintptr_t>(&cookie) << 16;
-    cookie &= 0x0000FFFFFFFFFFFF;  // as the platform's own: the top bytes stay zero
+    cookie &= 0x0000FFFFFFFFFFFF;  // as the platform's own: the top two bytes stay zero
 #endif
-    cookie ^= counter.LowPart ^ static_cast<std::uintptr_t>(counter.HighPart);
-    cookie ^= reinterpret_cast<std::uintptr_t>(&cookie);
     if (cookie == default_cookie || cookie == 0) cookie = default_cookie + 1;
     __security_cookie = cookie;
 }

@@ -26,6 +26,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "platform/win32_runtime/security.h"
 #include "tests/abi_host/player_interfaces.h"
 
 namespace {
@@ -377,7 +378,46 @@ bool load(const char* library, component& c, bool replace_imports) {
 
 // ---- the cases ----
 
+// The stack cookie that the image's load configuration names, as it stands
+// once the library is loaded.
+std::uintptr_t loaded_stack_cookie(HMODULE module) {
+    auto base = reinterpret_cast<BYTE*>(module);
+    auto nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    IMAGE_DATA_DIRECTORY directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG];
+    if (directory.VirtualAddress == 0) return 0;
+    constexpr std::size_t cookie_field = sizeof(void*) == 4 ? 60 : 88;
+    std::uintptr_t cookie_address;
+    std::memcpy(&cookie_address, base + directory.VirtualAddress + cookie_field, sizeof cookie_address);
+    return cookie_address ? *reinterpret_cast<const std::uintptr_t*>(cookie_address) : 0;
+}
+
+constexpr std::uintptr_t unset_cookie = sizeof(void*) == 4 ? 0xBB40E64E : 0x00002B992DDFA232;
+
+// This program starts with the same run-time as the DLL. Wine's loader, like
+// that of Windows 8 and later, sets a cookie before the module starts, so
+// the module's own start-up (all that XP has) is run here by hand: it must
+// replace the unset value and keep one that is already set. The program's
+// own cookie is put back before anything returns through a checked frame.
+void check_cookie_start_up() {
+    current_case = "stack cookie start-up";
+    const std::uintptr_t own = __security_cookie;
+    __security_cookie = unset_cookie;
+    windows_runtime::initialize_stack_cookie();
+    const std::uintptr_t fresh = __security_cookie;
+    windows_runtime::initialize_stack_cookie();
+    const std::uintptr_t again = __security_cookie;
+    __security_cookie = own;
+    CHECK(fresh != unset_cookie && fresh != 0, "the unset cookie was kept");
+    CHECK(again == fresh, "a cookie already set was replaced");
+    CHECK(sizeof(void*) == 4 || (fresh >> 48) == 0, "the top two bytes of a 64-bit cookie are not zero");
+}
+
 void check_binding(component& c) {
+    current_case = "stack cookie";
+    std::uintptr_t cookie = loaded_stack_cookie(c.module);
+    CHECK(cookie != 0 && cookie != unset_cookie, "the stack cookie was not set at load (low half %#lx)",
+          static_cast<unsigned long>(cookie));
+
     current_case = "export and client table";
     CHECK(c.get_interface(&api, c.module) == c.client, "the export returned another object the second time");
     CHECK(c.client->client_version() == 71, "client_version %u", c.client->client_version());
@@ -983,6 +1023,7 @@ int main(int argc, char** argv) {
     if (argc > 1) return run_for_real(library, argv[1]);
 
     settings(nullptr);
+    check_cookie_start_up();
     component c;
     if (!load(library, c, true)) return 2;
     check_binding(c);
