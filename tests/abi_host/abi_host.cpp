@@ -391,7 +391,12 @@ std::uintptr_t loaded_stack_cookie(HMODULE module) {
     return cookie_address ? *reinterpret_cast<const std::uintptr_t*>(cookie_address) : 0;
 }
 
-constexpr std::uintptr_t unset_cookie = sizeof(void*) == 4 ? 0xBB40E64E : 0x00002B992DDFA232;
+// The value a module's stack cookie holds until something sets it.
+#if defined(_M_IX86)
+constexpr std::uintptr_t unset_cookie = 0xBB40E64E;
+#else
+constexpr std::uintptr_t unset_cookie = 0x00002B992DDFA232;
+#endif
 
 // This program starts with the same run-time as the DLL. Wine's loader, like
 // that of Windows 8 and later, sets a cookie before the module starts, so
