@@ -23,7 +23,7 @@ extern "C" __attribute__((naked)) void __CxxFrameHandler3() {
         "movl 16(%eax), %ecx\n\t movl %ecx, 16(%esp)\n\t"  // try block map
         "movl 20(%eax), %ecx\n\t movl %ecx, 20(%esp)\n\t"  // number of IP-to-state entries
         "movl 24(%eax), %ecx\n\t movl %ecx, 24(%esp)\n\t"  // IP-to-state map
-        "movl 28(%eax), %ecx\n\t movl %ecx, 28(%esp)\n\t"  // exception specification types
+        "movl 28(%eax), %ecx\n\t movl %ecx, 28(%esp)\n\t"  // the throw list: the types it may raise
         "movl %esp, %eax\n\t"
         "pushl 20(%ebp)\n\t"  // dispatcher context
         "pushl 16(%ebp)\n\t"  // context record
