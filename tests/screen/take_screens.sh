@@ -58,16 +58,27 @@ wait_for_window() {  # NAME: up to 120 s, for emulated machines
   for i in $(seq 240); do [ -n "$(window_id "$1")" ] && return 0; sleep 0.5; done
   return 1
 }
-picture() {  # DESKTOP NAME
-  local file="$outbox/$label-$2.xwd"
-  if xwd -silent -id "$(window_id "$1 - Wine desktop")" -out "$file"; then echo "picture: $label-$2"
-  else fail "no picture of $1"; fi
+picture() {  # DESKTOP NAME: once the desktop has looked the same for a
+  # second (three dumps in a row), so that its windows have finished
+  # drawing; up to 60 s
+  local file="$outbox/$label-$2.xwd" desktop i same=0
+  desktop=$(window_id "$1 - Wine desktop")
+  [ -n "$desktop" ] || { fail "no desktop $1"; return; }
+  xwd -silent -id "$desktop" -out "$work/earlier.xwd" 2>/dev/null
+  for i in $(seq 120); do
+    sleep 0.5
+    xwd -silent -id "$desktop" -out "$file" 2>/dev/null || break
+    if cmp -s "$file" "$work/earlier.xwd"; then same=$((same + 1)); else same=0; fi
+    [ $same -eq 2 ] && { echo "picture: $label-$2"; return; }
+    cp "$file" "$work/earlier.xwd"
+  done
+  fail "no settled picture of $1"
 }
 
 echo "== $label 1. default settings: Explorer on C:\\"
 rm -f krelvashimon.ini
 in_desktop krelvashimon-1 ./abi_host.exe run &
-if wait_for_window " (C:)"; then sleep 2; picture krelvashimon-1 explorer-default
+if wait_for_window " (C:)"; then picture krelvashimon-1 explorer-default
 else fail "no Explorer window on C:\\"; fi
 
 echo "== $label 2. path set to a folder of our own"
@@ -75,7 +86,7 @@ folder="$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')krelvashimon screen
 mkdir -p "$folder"
 printf '[krelvashimon]\r\npath=C:\\krelvashimon screen\\Music Folder\r\nroot=0\r\n' >krelvashimon.ini
 in_desktop krelvashimon-2 ./abi_host.exe run &
-if wait_for_window "Music Folder"; then sleep 2; picture krelvashimon-2 explorer-folder
+if wait_for_window "Music Folder"; then picture krelvashimon-2 explorer-folder
 else fail "no Explorer window on the configured folder"; fi
 
 echo "== $label 3. a label with \"/\": the warning box"
@@ -83,7 +94,6 @@ printf '[krelvashimon]\r\nmenu=Tools/Explorer\r\n' >krelvashimon.ini
 in_desktop krelvashimon-3 ./abi_host.exe menu >"$work/menu.out" &
 host_pid=$!
 if wait_for_window "Configuration Error"; then
-  sleep 1
   picture krelvashimon-3 warning-box
   xdotool key --window "$(window_id "Configuration Error")" Return
   for _ in $(seq 120); do grep -q "^label: Tools/Explorer" "$work/menu.out" && break; sleep 0.5; done
