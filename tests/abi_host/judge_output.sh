@@ -9,3 +9,11 @@ judge_abi_host_output() {
   [ "$(grep -c "^abi host ($1-bit): [0-9]* checks, 0 failed\$" <<<"$2")" = 1 ] ||
     { echo "FAIL: no clean $1-bit summary"; return 1; }
 }
+
+# judge_overrun_output OUTPUT: the overrun twin's process ended at once, with
+# the stack-overrun status, and nothing else was printed.
+judge_overrun_output() {
+  [ "$1" = "overrun: 48 bytes into a 16-byte buffer
+overrun: the process ended at once with status 0xC0000409 (stack buffer overrun)" ] ||
+    { echo "FAIL: the stack overrun did not end its process at once:"; head -20 <<<"$1"; return 1; }
+}

@@ -60,8 +60,7 @@ judge() {  # NAME EXPECTED_EXIT CHECK...
 exactly() { [ "$2" = "$1" ] || { echo "unexpected output:"; head -20 <<<"$2"; return 1; }; }
 has_line() { grep -q "$1" <<<"$2" || { echo "no line matching $1"; return 1; }; }
 judge abi_host 0 judge_abi_host_output 32
-judge overrun 0 exactly "overrun: 48 bytes into a 16-byte buffer
-overrun: the process ended at once with status 0xC0000409 (stack buffer overrun)"
+judge overrun 0 judge_overrun_output
 judge xp_checks 0 judge_abi_host_output 32
 judge xp_menu 0 exactly "label: Explorer"
 judge xp_run 0 exactly "run: requested"

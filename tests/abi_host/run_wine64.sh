@@ -24,8 +24,8 @@ if [ $status -ne 0 ]; then sed 's/^/wine: /' "$work/stderr" | tail -20; fi
 judge_abi_host_output 64 "$out" || exit 1
 [ $status -eq 0 ] || { echo "FAIL: the host exited $status"; exit 1; }
 
-overrun=$("$WINE64" ./abi_host.exe overrun 2>"$work/stderr" | tr -d '\r'); status=$?
+"$WINE64" ./abi_host.exe overrun >"$work/stdout" 2>"$work/stderr"; status=$?
+overrun=$(tr -d '\r' <"$work/stdout")
 echo "$overrun"
-[ $status -eq 0 ] && [ "$overrun" = "overrun: 48 bytes into a 16-byte buffer
-overrun: the process ended at once with status 0xC0000409 (stack buffer overrun)" ] ||
-  { echo "FAIL: the stack overrun did not end its process at once (exit $status)"; exit 1; }
+judge_overrun_output "$overrun" || exit 1
+[ $status -eq 0 ] || { echo "FAIL: the overrun check exited $status"; exit 1; }
