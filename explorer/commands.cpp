@@ -54,25 +54,23 @@ bool mainmenu_commands_explorer::command_display(std::uint32_t index, kvo::strin
     return true;
 }
 
-// One value buffer serves the four reads in turn, which keeps the frame
-// small enough to need no stack probe.
+// One buffer serves every read and then holds the request, which keeps the
+// frame small enough to need no stack probe: "root", "folder" and "show"
+// are read into it in turn, "path" straight into the target's place.
 void mainmenu_commands_explorer::run_command(std::uint32_t index, service_ref callback) {
     (void)callback;  // owned by this call: dropped on return, whatever passes through
     if (index != 0) return;
     if (!host_check_gate()) return;
-
-    // One byte more than any path we pass on, to tell a value that the read
-    // would have cut from one that fits.
-    char value[value_read_size + 1] = {};
     launch_request request;
+    char* value = request.parameters;
+    static_assert(sizeof request.parameters >= value_read_size, "a value fits the request's buffer");
     read_setting(settings_path, root_key, value);
     bool root_switch = switch_on(value);
     read_setting(settings_path, folder_key, value);
     bool folder_switch = switch_on(value);
     read_setting(settings_path, show_key, value);
     request.show_command = show_command_for(value);
-    read_setting(settings_path, path_key, value, sizeof value);
-
-    if (!build_parameters(folder_switch, root_switch, value, request.parameters)) return;
+    std::uint32_t path_units = read_setting_text(settings_path, path_key, request.path_slot(), path_read_units);
+    if (!build_parameters(folder_switch, root_switch, path_units, request)) return;
     platform::shell_open(explorer_verb, explorer_file, request.parameters, request.show_command);
 }

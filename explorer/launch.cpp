@@ -24,39 +24,46 @@ int show_command_for(const char* value) {
     return show_normal;
 }
 
-bool build_parameters(bool folder_switch, bool root_switch, const char* path,
-                      char (&parameters)[parameters_capacity]) {
-    char target[target_capacity] = {};
+bool build_parameters(bool folder_switch, bool root_switch, std::uint32_t path_units, launch_request& request) {
+    if (path_units > longest_path) return false;
+    static constexpr char select_my_computer[] = "/select,::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
+    const char* path = request.path_slot();
+    const char* target = path;
     if (equals_ignoring_case(path, ":MyComputer")) {
-        std::memcpy(target, my_computer, sizeof my_computer);
+        target = my_computer;
     } else if (equals_ignoring_case(path, ":Desktop")) {
-        static constexpr char select_my_computer[] = "/select,::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
-        std::memcpy(target, select_my_computer, sizeof select_my_computer);
+        target = select_my_computer;
         root_switch = false;
-    } else {
-        std::size_t length = std::strlen(path);
-        if (length >= sizeof target) return false;
-        std::memcpy(target, path, length + 1);
     }
-
-    std::memset(parameters, 0, sizeof parameters);
-    char* end = parameters;
-    auto put = [&end](const char* piece) {
-        std::size_t length = std::strlen(piece);
-        std::memcpy(end, piece, length);
+    char* end = request.parameters;
+    // memmove: the path moves down over the room the switches leave.
+    auto put = [&end](const char* piece, std::size_t length) {
+        std::memmove(end, piece, length);
         end += length;
     };
-    put(" ");
-    if (folder_switch) put("/e,");
-    if (root_switch) put("/root,");
-    put(target);
-    static_assert(sizeof parameters >= 1 + 3 + 6 + sizeof target,
-                  "every piece fits, target terminator included");
+    put(" ", 1);
+    if (folder_switch) put("/e,", 3);
+    if (root_switch) put("/root,", 6);
+    put(target, std::strlen(target) + 1);
     return true;
 }
 
 bool build_launch_request(const char* root, const char* folder, const char* show, const char* path,
                           launch_request& request) {
     request.show_command = show_command_for(show);
-    return build_parameters(switch_on(folder), switch_on(root), path, request.parameters);
+    std::uint32_t units = utf16_length(path);
+    if (units > longest_path) return false;
+    static_assert(platform::utf8_bytes(longest_path) + 1 <= parameters_capacity - switches_length,
+                  "a path that passes fits the target's place");
+    std::memcpy(request.path_slot(), path, std::strlen(path) + 1);
+    return build_parameters(switch_on(folder), switch_on(root), units, request);
+}
+
+std::uint32_t utf16_length(const char* text) {
+    std::uint32_t units = 0;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) {
+        if ((*c & 0xC0) != 0x80) ++units;
+        if (*c >= 0xF0) ++units;  // beyond U+FFFF: a surrogate pair
+    }
+    return units;
 }

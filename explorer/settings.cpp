@@ -4,11 +4,11 @@
 #include "text/search.h"
 
 void compute_settings_path(kvo::string8& path) {
-    constexpr std::uint32_t buffer_characters = 260;
-    char* buffer = path.open_buffer(buffer_characters);
-    // One less than the buffer keeps its last byte zero, so a path the
-    // system cuts is still terminated.
-    platform::executable_path(buffer, buffer_characters - 1);
+    // The platform's longest path, 259 characters, in UTF-8; the buffer's
+    // last byte stays zero, so a path the system cuts is still terminated.
+    constexpr std::uint32_t path_characters = 259;
+    char* buffer = path.open_buffer(platform::utf8_bytes(path_characters) + 1);
+    platform::executable_path(buffer, path_characters);
     path.close_buffer();
     std::size_t separator = find_last(path.get_text(), platform::path_separator, not_found);
     // No separator: not_found + 1 wraps to 0 and leaves the bare file name.
@@ -24,6 +24,12 @@ void read_setting(const kvo::string8& settings_path, const setting_key& key, cha
                   std::uint32_t read_size) {
     platform::read_setting(settings_section, key.name, key.fallback, buffer, read_size,
                            settings_path.get_text());
+}
+
+std::uint32_t read_setting_text(const kvo::string8& settings_path, const setting_key& key, char* buffer,
+                                std::uint32_t read_units) {
+    return platform::read_setting_text(settings_section, key.name, key.fallback, buffer, read_units,
+                                       settings_path.get_text());
 }
 
 namespace {

@@ -23,15 +23,21 @@ constexpr setting_key folder_key{"folder", "1", 1024};
 constexpr setting_key show_key{"show", "normal", 1024};
 constexpr setting_key path_key{"path", "C:\\", 1024};
 
-// Directory of the host executable, separator kept, + settings_file_name;
-// the bare file name when the directory cannot be found.
+// Directory of the host executable, separator kept, + settings_file_name,
+// in UTF-8; the bare file name when the directory cannot be found.
 void compute_settings_path(kvo::string8& path);
 
-// Reads key with its own read size into buffer, which holds at least that.
+// Reads key as the player's 8-bit text, with its own read size, into
+// buffer, which holds at least that.
 void read_setting(const kvo::string8& settings_path, const setting_key& key, char* buffer);
 // The same with another read size, for callers that look past the usual cut.
 void read_setting(const kvo::string8& settings_path, const setting_key& key, char* buffer,
                   std::uint32_t read_size);
+// Reads key as written, in UTF-8: read_units counts characters (UTF-16
+// units), terminator included, and buffer holds
+// platform::utf8_bytes(read_units). Returns the value's length in units.
+std::uint32_t read_setting_text(const kvo::string8& settings_path, const setting_key& key, char* buffer,
+                                std::uint32_t read_units);
 
 // Whole text, ASCII letter case ignored, every other byte exact.
 bool equals_ignoring_case(const char* value, const char* keyword);

@@ -1,8 +1,12 @@
 // The launch request over arbitrary settings values: the parameters stay in
 // their buffer and carry the configured location whole, or nothing is asked.
+// Paths are UTF-8, as the settings reader gives them; their length counts
+// UTF-16 units, here by the standard library's own conversion.
+#include <codecvt>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <locale>
 #include <string>
 
 #include "explorer/launch.h"
@@ -20,8 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static launch_request request;
     std::memset(request.parameters, 'Z', sizeof request.parameters);
     const std::string& path = values[3];
+    std::size_t path_units;
+    try {
+        std::wstring_convert<std::codecvt_utf8_utf16<char16_t>, char16_t> to_utf16;
+        path_units = to_utf16.from_bytes(path).size();
+    } catch (const std::range_error&) {
+        return 0;  // not UTF-8: never read from a settings file
+    }
     bool built = build_launch_request(values[0].c_str(), values[1].c_str(), values[2].c_str(), path.c_str(), request);
-    if (built != (path.size() <= longest_whole_path)) std::abort();
+    if (built != (path_units <= longest_whole_path)) std::abort();
     if (!built) return 0;
     std::size_t length = strnlen(request.parameters, sizeof request.parameters);
     if (length == sizeof request.parameters) std::abort();

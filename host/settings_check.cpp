@@ -18,7 +18,6 @@ const setting_key* const known_keys[] = {&menu_key,  &location_key, &path_key,
                                           &root_key, &folder_key,   &show_key};
 
 constexpr std::size_t longest_label = menu_key.read_size - 1;
-constexpr std::size_t longest_path = target_capacity - 1;
 
 // Levenshtein distance, ASCII letter case ignored; names longer than the
 // table are never close to ours.

@@ -95,6 +95,17 @@ constexpr unit_byte conversions[] = {
 
 }  // namespace
 
+std::uint16_t code_page_1252_unit(unsigned char byte) {
+    // The code page's characters at 80..9F; the five bytes it leaves
+    // undefined stand for the control characters of the same value.
+    static constexpr std::uint16_t high_controls[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    return byte >= 0x80 && byte < 0xA0 ? high_controls[byte - 0x80] : byte;
+}
+
 unsigned char code_page_1252_byte(std::uint16_t unit) {
     if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<unsigned char>(unit);
     std::size_t low = 0, high = sizeof conversions / sizeof conversions[0];

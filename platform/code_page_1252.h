@@ -7,3 +7,6 @@
 #include <cstdint>
 
 unsigned char code_page_1252_byte(std::uint16_t unit);
+// The other way: the character a byte of the code page stands for, as the
+// platform decodes it; code_page_1252_byte gives every byte back.
+std::uint16_t code_page_1252_unit(unsigned char byte);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 struct native_platform_hooks {
-    void (*executable_path)(char* buffer, std::uint32_t size);
+    void (*executable_path)(char* buffer, std::uint32_t units);
     void (*shell_open)(const char* verb, const char* file, const char* parameters, int show_command);
     void (*warning_box)(const char* caption, const char* message, std::uint32_t style);
 };

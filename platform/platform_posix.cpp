@@ -1,6 +1,6 @@
 // The seam on POSIX systems, which have no shell verb for Explorer and no
 // profile function: our own settings reader, the executable's path from
-// /proc, and hooks through which a host or a test receives the shell request
+// /proc (UTF-8, as the system's names are), and hooks through which a host or a test receives the shell request
 // and the warning.
 #include <unistd.h>
 
@@ -21,15 +21,28 @@ extern "C" __attribute__((visibility("default"))) native_platform_hooks* krelvas
 
 namespace platform {
 
-void executable_path(char* buffer, std::uint32_t size) {
+// The whole characters of a UTF-8 path that fit in units UTF-16 units.
+std::size_t cut_to_units(const char* text, std::size_t length, std::uint32_t units) {
+    std::size_t kept = 0;
+    while (kept < length) {
+        auto lead = static_cast<unsigned char>(text[kept]);
+        std::size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        std::uint32_t taken = bytes == 4 ? 2 : 1;
+        if (taken > units || kept + bytes > length) break;
+        units -= taken;
+        kept += bytes;
+    }
+    return kept;
+}
+
+void executable_path(char* buffer, std::uint32_t units) {
     if (hooks.executable_path) {
-        hooks.executable_path(buffer, size);
+        hooks.executable_path(buffer, units);
         return;
     }
-    if (size == 0) return;
-    ssize_t length = readlink("/proc/self/exe", buffer, size - 1);
+    ssize_t length = readlink("/proc/self/exe", buffer, utf8_bytes(units));
     if (length < 0) return;
-    buffer[length] = 0;
+    buffer[cut_to_units(buffer, static_cast<std::size_t>(length), units)] = 0;
 }
 
 void read_setting(const char* section, const char* key, const char* fallback, char* buffer,
@@ -37,8 +50,17 @@ void read_setting(const char* section, const char* key, const char* fallback, ch
     read_profile_string(section, key, fallback, buffer, size, file);
 }
 
+std::uint32_t read_setting_text(const char* section, const char* key, const char* fallback, char* buffer,
+                                std::uint32_t units, const char* file) {
+    return read_profile_text(section, key, fallback, buffer, units, file);
+}
+
 std::uint32_t read_setting_names(const char* section, char* buffer, std::uint32_t size, const char* file) {
     return read_profile_string(section, nullptr, "", buffer, size, file);
+}
+
+std::uint32_t read_setting_lines(const char* section, char* buffer, std::uint32_t units, const char* file) {
+    return read_profile_section(section, buffer, units, file, profile_text::utf8);
 }
 
 void shell_open(const char* verb, const char* file, const char* parameters, int show_command) {

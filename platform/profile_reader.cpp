@@ -10,15 +10,98 @@
 
 namespace {
 
-bool is_blank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+using unit = std::uint16_t;
 
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool is_blank(unit c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-bool same_name(const char* stored, const char* wanted, std::size_t length) {
+unit fold(unit c) { return (c >= 'A' && c <= 'Z') ? static_cast<unit>(c - 'A' + 'a') : c; }
+
+// A name asked for in an ANSI call stands for the characters its bytes
+// decode to, as on the platform.
+bool same_name(const unit* stored, const char* wanted, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i)
-        if (fold(stored[i]) != fold(wanted[i])) return false;
+        if (fold(stored[i]) != fold(code_page_1252_unit(static_cast<unsigned char>(wanted[i])))) return false;
     return true;
 }
+
+// How kept characters are written: one code page 1252 byte per unit, as the
+// ANSI functions give them, or UTF-8, as the wide functions give them once
+// converted. UTF-8 text is written one sequence per unit (a surrogate half
+// takes three bytes, so units can be counted and cut), and finish() then
+// joins each pair into one character and turns a lone half into U+FFFD.
+struct ansi_text {
+    static constexpr std::size_t most_bytes = 1;
+    static std::size_t put(unit c, char* at) {
+        *at = static_cast<char>(code_page_1252_byte(c));
+        return 1;
+    }
+    static std::size_t span(const char*, std::size_t units) { return units; }
+    static std::size_t finish(char*, std::size_t length) { return length; }
+};
+
+struct utf8_text {
+    static constexpr std::size_t most_bytes = 3;
+
+    static std::size_t put(unit c, char* at) {
+        auto* out = reinterpret_cast<unsigned char*>(at);
+        if (c < 0x80) {
+            out[0] = static_cast<unsigned char>(c);
+            return 1;
+        }
+        if (c < 0x800) {
+            out[0] = static_cast<unsigned char>(0xC0 | c >> 6);
+            out[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            return 2;
+        }
+        out[0] = static_cast<unsigned char>(0xE0 | c >> 12);
+        out[1] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+        out[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+
+    // Bytes taken by the first units units that put() wrote.
+    static std::size_t span(const char* text, std::size_t units) {
+        std::size_t bytes = 0;
+        while (units--) bytes += sequence_length(static_cast<unsigned char>(text[bytes]));
+        return bytes;
+    }
+
+    // Joins surrogate pairs in place (never longer); returns the new length.
+    static std::size_t finish(char* text, std::size_t length) {
+        auto* bytes = reinterpret_cast<unsigned char*>(text);
+        std::size_t read = 0, written = 0;
+        while (read < length) {
+            std::size_t n = sequence_length(bytes[read]);
+            unit c = n == 3 ? unit_at(bytes + read) : 0;
+            bool high = c >= 0xD800 && c < 0xDC00, low = c >= 0xDC00 && c < 0xE000;
+            if (high && read + 6 <= length && sequence_length(bytes[read + 3]) == 3 &&
+                unit_at(bytes + read + 3) >= 0xDC00 && unit_at(bytes + read + 3) < 0xE000) {
+                std::uint32_t value = 0x10000 + ((c - 0xD800u) << 10 | (unit_at(bytes + read + 3) - 0xDC00u));
+                bytes[written++] = static_cast<unsigned char>(0xF0 | value >> 18);
+                bytes[written++] = static_cast<unsigned char>(0x80 | (value >> 12 & 0x3F));
+                bytes[written++] = static_cast<unsigned char>(0x80 | (value >> 6 & 0x3F));
+                bytes[written++] = static_cast<unsigned char>(0x80 | (value & 0x3F));
+                read += 6;
+            } else if (high || low) {
+                bytes[written++] = 0xEF;
+                bytes[written++] = 0xBF;
+                bytes[written++] = 0xBD;
+                read += 3;
+            } else {
+                std::memmove(bytes + written, bytes + read, n);
+                written += n;
+                read += n;
+            }
+        }
+        return written;
+    }
+
+private:
+    static std::size_t sequence_length(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3; }
+    static unit unit_at(const unsigned char* s) {
+        return static_cast<unit>((s[0] & 0x0F) << 12 | (s[1] & 0x3F) << 6 | (s[2] & 0x3F));
+    }
+};
 
 // Collects a trimmed name (section or key) in a fixed buffer; only a name of
 // the wanted length is ever compared, so longer names need not be kept.
@@ -28,70 +111,85 @@ public:
 
     void reset() { seen_ = trimmed_end_ = 0; }
 
-    void add(char c) {
-        if (seen_ == 0 && is_blank(static_cast<unsigned char>(c))) return;
-        if (seen_ < sizeof bytes_) bytes_[seen_] = c;
+    void add(unit c) {
+        if (seen_ == 0 && is_blank(c)) return;
+        if (seen_ < sizeof units_ / sizeof units_[0]) units_[seen_] = c;
         ++seen_;
-        if (!is_blank(static_cast<unsigned char>(c))) trimmed_end_ = seen_;
+        if (!is_blank(c)) trimmed_end_ = seen_;
     }
 
     // Trimmed length so far, for headers that close at a later "]".
     std::size_t trimmed_end() const { return trimmed_end_; }
 
     bool equals(const char* wanted, std::size_t name_end) const {
-        return name_end == wanted_length_ && wanted_length_ <= sizeof bytes_ &&
-               same_name(bytes_, wanted, wanted_length_);
+        return name_end == wanted_length_ && wanted_length_ <= sizeof units_ / sizeof units_[0] &&
+               same_name(units_, wanted, wanted_length_);
     }
 
 private:
-    char bytes_[256];
+    unit units_[256];
     std::size_t wanted_length_;
     std::size_t seen_ = 0;
     std::size_t trimmed_end_ = 0;
 };
 
 // Collects a value: leading blanks dropped, trailing blanks trimmed at the
-// end, one pair of enclosing quotes removed, then cut to the caller's size.
+// end, one pair of enclosing quotes removed, then cut to the caller's size
+// in units. Its characters are written straight into the caller's buffer,
+// which holds size * Text::most_bytes bytes: with an opening quote the kept
+// characters start one unit in, so that always suffices.
+template <class Text>
 class value_collector {
 public:
-    value_collector(char* stored, std::size_t keep) : stored_(stored), keep_(keep) {}
+    value_collector(char* stored, std::size_t capacity) : stored_(stored), capacity_(capacity) {}
 
-    void add(char c) {
-        if (seen_ == 0 && is_blank(static_cast<unsigned char>(c))) return;
-        if (seen_ < keep_) stored_[seen_] = c;
+    void add(unit c) {
+        if (seen_ == 0) {
+            if (is_blank(c)) return;
+            first_ = c;
+        }
         ++seen_;
-        if (!is_blank(static_cast<unsigned char>(c))) {
+        if (stored_bytes_ + Text::most_bytes <= capacity_ && stored_units_ + 1 == seen_) {
+            stored_bytes_ += Text::put(c, stored_ + stored_bytes_);
+            ++stored_units_;
+        }
+        if (!is_blank(c)) {
             trimmed_end_ = seen_;
             last_ = c;
         }
     }
 
-    // Copies the finished value into buffer (size > 0); returns its length.
+    // Moves the finished value to the start of buffer (size > 0), with its
+    // terminator; returns its length in units.
     std::uint32_t finish(char* buffer, std::uint32_t size) const {
         std::size_t start = 0;
         std::size_t length = trimmed_end_;
-        char first = length > 0 ? stored_[0] : 0;
-        if (length >= 2 && (first == '"' || first == '\'') && last_ == first) {
+        if (length >= 2 && (first_ == '"' || first_ == '\'') && last_ == first_) {
             start = 1;
             length -= 2;
         }
         if (length > size - 1) length = size - 1;
-        std::memmove(buffer, stored_ + start, length);
-        buffer[length] = 0;
+        std::size_t from = Text::span(stored_, start);
+        std::size_t bytes = Text::span(stored_ + from, length);
+        std::memmove(buffer, stored_ + from, bytes);
+        buffer[Text::finish(buffer, bytes)] = 0;
         return static_cast<std::uint32_t>(length);
     }
 
 private:
     char* stored_;
-    std::size_t keep_;
+    std::size_t capacity_;
     std::size_t seen_ = 0;
+    std::size_t stored_units_ = 0;
+    std::size_t stored_bytes_ = 0;
     std::size_t trimmed_end_ = 0;
-    char last_ = 0;
+    unit first_ = 0;
+    unit last_ = 0;
 };
 
 enum class line_kind { undecided, header, key, value, ignored };
 
-// The lines both scans read: a line ends at CR or LF and a NUL ends its
+// The lines every scan reads: a line ends at CR or LF and a NUL ends its
 // text; blanks before its first character are passed over, "[" there opens
 // a header, and Scan::first_kind() tells what any other line is. From there
 // on Scan takes the line's characters through feed_text() and its end
@@ -100,7 +198,7 @@ template <class Scan>
 class line_scan {
 public:
     // False once the scan is done.
-    bool feed(char c) {
+    bool feed(unit c) {
         if (c == '\n' || c == '\r') return end_line();
         if (line_ended_) return true;
         if (c == 0) {
@@ -108,10 +206,10 @@ public:
             return true;
         }
         if (kind_ == line_kind::undecided) {
-            if (is_blank(static_cast<unsigned char>(c))) return true;
+            if (is_blank(c)) return true;
             if (c == '[') {
                 kind_ = line_kind::header;
-                return true;
+                return scan().open_header();
             }
             kind_ = scan().first_kind();
         }
@@ -132,13 +230,16 @@ public:
 protected:
     line_kind kind_ = line_kind::undecided;
 
+    bool open_header() { return true; }
+
 private:
     Scan& scan() { return static_cast<Scan&>(*this); }
 
     bool line_ended_ = false;
 };
 
-class profile_scan : public line_scan<profile_scan> {
+template <class Text>
+class profile_scan : public line_scan<profile_scan<Text>> {
 public:
     profile_scan(const char* section, const char* key, char* buffer, std::uint32_t size)
         : section_(section),
@@ -147,7 +248,7 @@ public:
           key_length_(std::strlen(key)),
           header_(section_length_),
           key_name_(key_length_),
-          value_(buffer, size),
+          value_(buffer, size * Text::most_bytes),
           buffer_(buffer),
           size_(size),
           in_section_(section_length_ == 0) {}
@@ -157,11 +258,12 @@ public:
 
 private:
     friend class line_scan<profile_scan>;
+    using line_scan<profile_scan>::kind_;
     static constexpr std::size_t no_bracket = ~std::size_t(0);
 
     line_kind first_kind() const { return line_kind::key; }
 
-    bool feed_text(char c) {
+    bool feed_text(unit c) {
         switch (kind_) {
         case line_kind::header:
             if (c == ']') header_end_ = header_.trimmed_end();
@@ -216,7 +318,7 @@ private:
     std::size_t key_length_;
     name_collector header_;
     name_collector key_name_;
-    value_collector value_;
+    value_collector<Text> value_;
     char* buffer_;
     std::uint32_t size_;
     bool in_section_;
@@ -260,7 +362,7 @@ private:
 
     line_kind first_kind() const { return listing_keys() && in_section_ ? line_kind::key : line_kind::ignored; }
 
-    bool feed_text(char c) {
+    bool feed_text(unit c) {
         switch (kind_) {
         case line_kind::header:
             if (c == ']') header_end_ = name_end_;
@@ -304,12 +406,12 @@ private:
 
     // The name so far goes straight into the free part of the buffer; only
     // as much as could ever be kept is stored.
-    void add_to_name(char c) {
-        if (name_seen_ == 0 && is_blank(static_cast<unsigned char>(c))) return;
+    void add_to_name(unit c) {
+        if (name_seen_ == 0 && is_blank(c)) return;
         std::size_t room = size_ - written_;
-        if (name_seen_ < room) buffer_[written_ + name_seen_] = c;
+        if (name_seen_ < room) ansi_text::put(c, buffer_ + written_ + name_seen_);
         ++name_seen_;
-        if (!is_blank(static_cast<unsigned char>(c))) name_end_ = name_seen_;
+        if (!is_blank(c)) name_end_ = name_seen_;
     }
 
     bool add_section_name(std::size_t length) {
@@ -351,11 +453,133 @@ private:
     std::size_t header_end_ = no_bracket;
 };
 
-// Turns the file's bytes into the scan's characters. A file with a
-// byte-order mark is text in UTF-8 or UTF-16 (either byte order), decoded
-// to code page 1252 as the platform does; any other file is taken byte for
-// byte, and lines the scan has no use for are passed over without feeding
-// them byte by byte.
+// Lists the lines of the first section of a name, as the platform's
+// section function does: every line but blank ones, comments (";") and
+// headers, each as "name=value" with the blanks around the name and the
+// value dropped and quotes kept, a line without "=" as its trimmed text
+// (a "[" line without "]" included). Each line is followed by a NUL and the
+// list by one more; a line that does not fit is cut so that the list counts
+// size - 2 units, and the list ends there.
+template <class Text>
+class section_scan : public line_scan<section_scan<Text>> {
+public:
+    section_scan(const char* section, char* buffer, std::uint32_t size)
+        : section_(section),
+          header_(std::strlen(section)),
+          buffer_(buffer),
+          size_(size),
+          in_section_(section[0] == 0) {}
+
+    std::uint32_t finish() {
+        buffer_[bytes_] = 0;
+        return units_;
+    }
+
+private:
+    friend class line_scan<section_scan>;
+    using line_scan<section_scan>::kind_;
+    static constexpr std::size_t no_bracket = ~std::size_t(0);
+
+    line_kind first_kind() const { return in_section_ ? line_kind::key : line_kind::ignored; }
+
+    bool open_header() {
+        if (in_section_) add('[');
+        return true;
+    }
+
+    bool feed_text(unit c) {
+        if (kind_ == line_kind::header) {
+            if (c == ']') header_end_ = header_.trimmed_end();
+            header_.add(c);
+        } else if (seen_ == 0 && c == ';') {
+            kind_ = line_kind::ignored;
+            return true;
+        }
+        if (!in_section_) return true;
+        if (c == '=' && !in_value_) {
+            seen_ = trimmed_seen_;
+            stored_units_ = trimmed_units_;
+            stored_bytes_ = trimmed_bytes_;
+            in_value_ = true;
+            add(c);
+            value_started_ = false;
+            return true;
+        }
+        if (in_value_ && !value_started_ && is_blank(c)) return true;
+        value_started_ = true;
+        add(c);
+        return true;
+    }
+
+    bool finish_line() {
+        bool go_on = true;
+        if (kind_ == line_kind::header && header_end_ != no_bracket) {
+            if (in_section_)
+                go_on = false;
+            else
+                in_section_ = header_.equals(section_, header_end_);
+        } else if (in_section_ && kind_ != line_kind::ignored && trimmed_seen_ > 0) {
+            go_on = add_line();
+        }
+        header_.reset();
+        header_end_ = no_bracket;
+        seen_ = trimmed_seen_ = stored_units_ = stored_bytes_ = trimmed_units_ = trimmed_bytes_ = 0;
+        in_value_ = value_started_ = false;
+        return go_on;
+    }
+
+    // Room for the line's units: the list ends with a NUL and a line that
+    // fits has one of its own.
+    std::size_t room() const { return size_ - 2 > units_ ? size_ - 2 - units_ : 0; }
+
+    void add(unit c) {
+        ++seen_;
+        if (stored_units_ + 1 == seen_ && stored_units_ < room()) {
+            stored_bytes_ += Text::put(c, buffer_ + bytes_ + stored_bytes_);
+            ++stored_units_;
+        }
+        if (!is_blank(c)) {
+            trimmed_seen_ = seen_;
+            trimmed_units_ = stored_units_;
+            trimmed_bytes_ = stored_bytes_;
+        }
+    }
+
+    bool add_line() {
+        if (units_ + 2 > size_) {  // the last line took the room to the end
+            units_ = size_ - 2;
+            return false;
+        }
+        bool fits = units_ + trimmed_seen_ + 2 <= size_;
+        std::size_t units = fits ? trimmed_seen_ : room();
+        char* line = buffer_ + bytes_;
+        std::size_t length = Text::finish(line, Text::span(line, units));
+        line[length] = 0;
+        bytes_ += length + 1;
+        units_ += static_cast<std::uint32_t>(units + 1);
+        if (fits) return true;
+        units_ = size_ - 2;
+        return false;
+    }
+
+    const char* section_;
+    name_collector header_;
+    char* buffer_;
+    std::uint32_t size_;
+    bool in_section_;
+    std::size_t header_end_ = no_bracket;
+    std::uint32_t units_ = 0;
+    std::size_t bytes_ = 0;
+    std::size_t seen_ = 0, trimmed_seen_ = 0;
+    std::size_t stored_units_ = 0, stored_bytes_ = 0;
+    std::size_t trimmed_units_ = 0, trimmed_bytes_ = 0;
+    bool in_value_ = false, value_started_ = false;
+};
+
+// Turns the file's bytes into the scan's UTF-16 units. A file with a
+// byte-order mark is text in UTF-8 or UTF-16 (either byte order); any other
+// file is code page 1252. Lines the scan has no use for are passed over
+// without feeding them byte by byte.
 class byte_decoder {
 public:
     // False once the scan has its answer.
@@ -404,17 +628,15 @@ private:
                 while (i < count && bytes[i] != '\n' && bytes[i] != '\r') ++i;
                 if (i == count) return true;
             }
-            if (!scan.feed(static_cast<char>(bytes[i]))) return false;
+            if (!scan.feed(code_page_1252_unit(bytes[i]))) return false;
         }
         return true;
     }
 
-    // Hands decoded units to the scan as code page 1252 until it is done.
+    // Hands decoded units to the scan until it is done.
     template <class Scan>
     static auto unit_feeder(Scan& scan, bool& go_on) {
-        return [&scan, &go_on](std::uint16_t unit) {
-            go_on = go_on && scan.feed(static_cast<char>(code_page_1252_byte(unit)));
-        };
+        return [&scan, &go_on](unit decoded) { go_on = go_on && scan.feed(decoded); };
     }
 
     template <class Scan>
@@ -435,8 +657,7 @@ private:
             unsigned first = static_cast<unsigned>(pending_first_), second = bytes[i];
             pending_first_ = -1;
             bool little_endian = encoding_ == encoding::utf16_little_endian;
-            auto unit = static_cast<std::uint16_t>(little_endian ? first | second << 8 : first << 8 | second);
-            if (!scan.feed(static_cast<char>(code_page_1252_byte(unit)))) return false;
+            if (!scan.feed(static_cast<unit>(little_endian ? first | second << 8 : first << 8 | second))) return false;
         }
         return true;
     }
@@ -447,12 +668,36 @@ private:
     int pending_first_ = -1;  // first byte of a UTF-16 unit split across reads
 };
 
-std::uint32_t copy_fallback(const char* fallback, char* buffer, std::uint32_t size) {
+template <class Text>
+std::uint32_t copy_fallback(const char* fallback, char* buffer, std::uint32_t size);
+
+template <>
+std::uint32_t copy_fallback<ansi_text>(const char* fallback, char* buffer, std::uint32_t size) {
     std::size_t length = fallback ? std::strlen(fallback) : 0;
     if (length > size - 1) length = size - 1;
     if (length > 0) std::memcpy(buffer, fallback, length);
     buffer[length] = 0;
     return static_cast<std::uint32_t>(length);
+}
+
+// The fallback is UTF-8 here, cut to whole characters that fit in size - 1
+// units.
+template <>
+std::uint32_t copy_fallback<utf8_text>(const char* fallback, char* buffer, std::uint32_t size) {
+    std::size_t bytes = 0;
+    std::uint32_t units = 0;
+    for (const char* c = fallback ? fallback : ""; *c;) {
+        auto lead = static_cast<unsigned char>(*c);
+        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        std::uint32_t taken = length == 4 ? 2 : 1;
+        if (units + taken > size - 1) break;
+        std::memcpy(buffer + bytes, c, length);
+        bytes += length;
+        units += taken;
+        c += length;
+    }
+    buffer[bytes] = 0;
+    return units;
 }
 
 // Feeds the file to the scan until it has its answer; false when the file
@@ -480,22 +725,50 @@ std::uint32_t read_names(const char* section, const char* fallback, char* buffer
     }
     names_scan scan(section, buffer, size);
     if (scan_file(file, scan) && scan.found()) return scan.finish();
-    if (section) return copy_fallback(fallback, buffer, size);
+    if (section) return copy_fallback<ansi_text>(fallback, buffer, size);
     buffer[0] = 0;
     return 0;
+}
+
+template <class Text>
+std::uint32_t read_value(const char* section, const char* key, const char* fallback, char* buffer,
+                         std::uint32_t size, const char* file) {
+    if (buffer == nullptr || size == 0) return 0;
+    if (file == nullptr || section == nullptr || key == nullptr)
+        return copy_fallback<Text>(fallback, buffer, size);
+    profile_scan<Text> scan(section, key, buffer, size);
+    if (scan_file(file, scan) && scan.found()) return scan.found_length();
+    return copy_fallback<Text>(fallback, buffer, size);
+}
+
+template <class Text>
+std::uint32_t read_section(const char* section, char* buffer, std::uint32_t size, const char* file) {
+    if (buffer == nullptr || size == 0) return 0;
+    buffer[0] = 0;
+    if (size == 1) return 0;
+    buffer[1] = 0;
+    if (size == 2 || file == nullptr || section == nullptr) return 0;
+    section_scan<Text> scan(section, buffer, size);
+    if (!scan_file(file, scan)) return 0;
+    return scan.finish();
 }
 
 }  // namespace
 
 std::uint32_t read_profile_string(const char* section, const char* key, const char* fallback,
                                   char* buffer, std::uint32_t size, const char* file) {
-    if (buffer == nullptr || size == 0) return 0;
-    if (file == nullptr) return copy_fallback(fallback, buffer, size);
-    if (section == nullptr || key == nullptr) return read_names(section, fallback, buffer, size, file);
+    if (buffer != nullptr && size > 0 && file != nullptr && (section == nullptr || key == nullptr))
+        return read_names(section, fallback, buffer, size, file);
+    return read_value<ansi_text>(section, key, fallback, buffer, size, file);
+}
 
-    // The value is assembled in the caller's buffer: with an opening quote
-    // the kept characters start one byte in, so size bytes always suffice.
-    profile_scan scan(section, key, buffer, size);
-    if (scan_file(file, scan) && scan.found()) return scan.found_length();
-    return copy_fallback(fallback, buffer, size);
+std::uint32_t read_profile_text(const char* section, const char* key, const char* fallback, char* buffer,
+                                std::uint32_t units, const char* file) {
+    return read_value<utf8_text>(section, key, fallback, buffer, units, file);
+}
+
+std::uint32_t read_profile_section(const char* section, char* buffer, std::uint32_t size, const char* file,
+                                   profile_text text) {
+    return text == profile_text::ansi ? read_section<ansi_text>(section, buffer, size, file)
+                                      : read_section<utf8_text>(section, buffer, size, file);
 }

@@ -89,10 +89,10 @@ platform_recorder::platform_recorder() {
     hooks.warning_box = [](const char* caption, const char* message, std::uint32_t style) {
         current->warnings.push_back(std::string(caption) + "|" + message + "|" + std::to_string(style));
     };
-    hooks.executable_path = [](char* buffer, std::uint32_t size) {
-        if (current->executable_fails || size == 0) return;
+    hooks.executable_path = [](char* buffer, std::uint32_t units) {
+        if (current->executable_fails) return;
         std::size_t length = current->executable.size();
-        if (length > size - 1) length = size - 1;
+        if (length > units) length = units;
         std::memcpy(buffer, current->executable.data(), length);
         buffer[length] = 0;
     };

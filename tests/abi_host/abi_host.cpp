@@ -3,11 +3,12 @@
 // table, the factory list walked by its nodes' fields, errors crossing both
 // ways, and unloading and loading again.
 //
-// ShellExecuteA and MessageBoxA are replaced in the DLL's own import table,
+// ShellExecuteW and MessageBoxA are replaced in the DLL's own import table,
 // so nothing is launched or shown; realloc and free are replaced there too,
 // to count the component's blocks and to make an allocation fail on demand.
 // The settings file lies beside this program and is read by the real
-// GetPrivateProfileStringA.
+// profile functions. A copy of this program and the DLL in a folder whose
+// name the ANSI code page cannot hold checks the settings file found there.
 //
 //   abi_host            all checks; prints one line per failure and a summary
 //   abi_host menu       the label request with the real warning box
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <initializer_list>
 #include <new>
 
@@ -203,9 +205,11 @@ private:
 
 // ---- the DLL's imports, replaced ----
 
+// The request as the shell got it, and its parameters in UTF-8 too.
 struct shell_request {
     int calls;
-    char verb[32], file[32], parameters[2048];
+    wchar_t verb[32], file[32], wide_parameters[2048];
+    char parameters[8192];
     int show;
     bool owner, directory;
 } shell;
@@ -253,14 +257,23 @@ void __cdecl counting_free(void* block) {
     std::free(block);
 }
 
-HINSTANCE WINAPI recorded_shell_execute(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
-                                        LPCSTR directory, INT show) {
+void copy_wide(wchar_t* to, std::size_t size, const wchar_t* from) {
+    if (!from) from = L"(null)";
+    std::size_t i = 0;
+    for (; from[i] && i + 1 < size; ++i) to[i] = from[i];
+    to[i] = 0;
+}
+
+HINSTANCE WINAPI recorded_shell_execute(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters,
+                                        LPCWSTR directory, INT show) {
     ++shell.calls;
     shell.owner = owner != nullptr;
     shell.directory = directory != nullptr;
-    _snprintf(shell.verb, sizeof shell.verb - 1, "%s", verb ? verb : "(null)");
-    _snprintf(shell.file, sizeof shell.file - 1, "%s", file ? file : "(null)");
-    _snprintf(shell.parameters, sizeof shell.parameters - 1, "%s", parameters ? parameters : "(null)");
+    copy_wide(shell.verb, 32, verb);
+    copy_wide(shell.file, 32, file);
+    copy_wide(shell.wide_parameters, 2048, parameters);
+    WideCharToMultiByte(CP_UTF8, 0, shell.wide_parameters, -1, shell.parameters, sizeof shell.parameters, nullptr,
+                        nullptr);
     shell.show = show;
     return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(2));  // "not found": must not matter
 }
@@ -346,8 +359,8 @@ bool load(const char* library, component& c, bool replace_imports) {
     if (!c.get_interface) return false;
     if (replace_imports) {
         current_case = "imports";
-        CHECK(replace_import(c.module, "shell32.dll", "ShellExecuteA", reinterpret_cast<void*>(recorded_shell_execute)),
-              "ShellExecuteA import");
+        CHECK(replace_import(c.module, "shell32.dll", "ShellExecuteW", reinterpret_cast<void*>(recorded_shell_execute)),
+              "ShellExecuteW import");
         CHECK(replace_import(c.module, "user32.dll", "MessageBoxA", reinterpret_cast<void*>(recorded_message_box)),
               "MessageBoxA import");
         // From whichever C library the DLL takes them: msvcrt.dll, or the
@@ -635,9 +648,9 @@ void check_run(component& c) {
             continue;
         }
         CHECK(shell.calls == 1, "%d shell requests", shell.calls);
-        CHECK(std::strcmp(shell.verb, "open") == 0 && std::strcmp(shell.file, "Explorer.exe") == 0 && !shell.owner &&
+        CHECK(wcscmp(shell.verb, L"open") == 0 && wcscmp(shell.file, L"Explorer.exe") == 0 && !shell.owner &&
                   !shell.directory,
-              "verb [%s] file [%s]", shell.verb, shell.file);
+              "verb [%ls] file [%ls]", shell.verb, shell.file);
         CHECK(std::strcmp(shell.parameters, row.parameters) == 0, "parameters [%s], want [%s]", shell.parameters,
               row.parameters);
         CHECK(shell.show == row.show, "show %d, want %d", shell.show, row.show);
@@ -680,6 +693,193 @@ void check_run(component& c) {
     c.client->set_services_available(false);
     current_case = "host table";
     CHECK(api.unexpected == 0, "the component called a slot other than host_check");
+}
+
+// ---- folder names in any script ----
+
+// The settings file as UTF-16 with its mark, as Notepad's "Unicode" saves it.
+void unicode_settings(const wchar_t* content) {
+    FILE* file = std::fopen(settings_file, "wb");
+    std::fwrite("\xff\xfe", 1, 2, file);
+    std::fwrite(content, sizeof(wchar_t), wcslen(content), file);
+    std::fclose(file);
+}
+
+// text repeated until it is count characters long (UTF-16 units).
+const wchar_t* repeated(wchar_t* to, const wchar_t* start, const wchar_t* unit, std::size_t count) {
+    wcscpy(to, start);
+    while (wcslen(to) + wcslen(unit) <= count) wcscat(to, unit);
+    return to;
+}
+
+// The label, the group and the request from settings files in UTF-16 and
+// in the code page; the request's parameters are compared unit for unit.
+// The label is the player's 8-bit text: whatever the file, it must be what
+// the platform's ANSI reader gives.
+void check_unicode_settings(component& c) {
+    static wchar_t path_1023[1100], path_1024[1100], emoji_1023[1100], emoji_1024[1100];
+    static wchar_t file_1023[1200], file_1024[1200], file_emoji_1023[1200], file_emoji_1024[1200];
+    static wchar_t want_1023[1200], want_emoji_1023[1200];
+    repeated(path_1023, L"C:\\", L"ж", 1023);
+    repeated(path_1024, L"C:\\", L"ж", 1024);
+    repeated(emoji_1023, L"C:\\", L"ж", 1021);
+    wcscat(emoji_1023, L"🎵");
+    repeated(emoji_1024, L"C:\\", L"ж", 1022);
+    wcscat(emoji_1024, L"🎵");
+    struct {
+        wchar_t* file;
+        const wchar_t* path;
+        wchar_t* want;
+    } long_paths[] = {{file_1023, path_1023, want_1023},
+                      {file_1024, path_1024, nullptr},
+                      {file_emoji_1023, emoji_1023, want_emoji_1023},
+                      {file_emoji_1024, emoji_1024, nullptr}};
+    for (auto& p : long_paths) {
+        _snwprintf(p.file, 1199, L"[krelvashimon]\r\npath=%ls\r\n", p.path);
+        if (p.want) _snwprintf(p.want, 1199, L" /e,/root,%ls", p.path);
+    }
+
+    struct unicode_case {
+        const char* name;
+        const wchar_t* unicode_file;  // saved as UTF-16, or else
+        const char* ansi_file;        // saved byte for byte
+        const wchar_t* parameters;    // null: nothing launched
+        const guid* group;
+    } cases[] = {
+        {"unicode: Cyrillic, Japanese and an emoji",
+         L"[krelvashimon]\r\npath=C:\\Музыка 音楽 🎵\r\nmenu=Музыка ♫\r\nlocation=playback\r\n", nullptr,
+         L" /e,/root,C:\\Музыка 音楽 🎵", &group_playback},
+        {"unicode: a look-alike letter reaches Explorer as itself", L"[krelvashimon]\r\npath=C:\\Ābc\r\nmenu=Ābc\r\n",
+         nullptr, L" /e,/root,C:\\Ābc", &group_view},
+        {"unicode: :MyComputer", L"[krelvashimon]\r\npath=:mycomputer\r\nroot=0\r\n", nullptr,
+         L" /e,::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", &group_view},
+        {"unicode: :Desktop", L"[krelvashimon]\r\npath=:DESKTOP\r\nlocation=Ёфайл\r\n", nullptr,
+         L" /e,/select,::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", &group_fallback},
+        {"unicode: 1023 Cyrillic characters pass whole", file_1023, nullptr, want_1023, &group_view},
+        {"unicode: 1024 Cyrillic characters start nothing", file_1024, nullptr, nullptr, &group_view},
+        {"unicode: 1021 characters and an emoji are 1023 units", file_emoji_1023, nullptr, want_emoji_1023,
+         &group_view},
+        {"unicode: 1022 characters and an emoji are 1024 units", file_emoji_1024, nullptr, nullptr, &group_view},
+        {"ANSI file: code page text", nullptr,
+         "[krelvashimon]\r\npath=D:\\Musique \xe9t\xe9 \x80\r\nmenu=Caf\xe9 \x80\r\nlocation=edit\r\n",
+         L" /e,/root,D:\\Musique été €", nullptr},
+        {"UTF-8 with its mark", nullptr, "\xef\xbb\xbf[krelvashimon]\npath=D:\\\xd0\x9c\xd1\x83\xd0\xb7\n",
+         L" /e,/root,D:\\Муз", &group_view},
+        {"UTF-8 without a mark is read as ANSI", nullptr, "[krelvashimon]\npath=D:\\\xd0\x9c\xd1\x83\xd0\xb7\n",
+         L" /e,/root,D:\\ÐœÑƒÐ·", &group_view},
+    };
+    for (const unicode_case& row : cases) {
+        current_case = row.name;
+        if (row.unicode_file)
+            unicode_settings(row.unicode_file);
+        else
+            settings(row.ansi_file);
+        std::memset(&shell, 0, sizeof shell);
+        c.commands->run_command(0, service_ref());
+        if (row.parameters) {
+            CHECK(shell.calls == 1 && wcscmp(shell.wide_parameters, row.parameters) == 0,
+                  "%d requests, parameters [%s] (%u units)", shell.calls, shell.parameters,
+                  unsigned(wcslen(shell.wide_parameters)));
+        } else {
+            CHECK(shell.calls == 0, "launched [%s] although too long", shell.parameters);
+        }
+        receiver label;
+        c.commands->command_name(0, label);
+        char ansi_label[256];
+        GetPrivateProfileStringA("krelvashimon", "menu", "Explorer", ansi_label, 255, settings_file);
+        CHECK(std::strcmp(label.text, ansi_label) == 0, "label [%s], the ANSI reader gives [%s]", label.text,
+              ansi_label);
+        if (row.group) CHECK(same(c.commands->parent_group(), *row.group), "parent_group");
+    }
+    settings(nullptr);
+}
+
+// A player installed in a folder whose name the ANSI code page cannot hold:
+// this program and the DLL are copied there, and the copy checks that the
+// component finds the settings file beside it.
+wchar_t unicode_folder[MAX_PATH];
+constexpr wchar_t unicode_folder_name[] = L"\\Плеер ♫ 音楽";
+constexpr wchar_t unicode_folder_settings[] =
+    L"\xfeff[krelvashimon]\r\npath=C:\\Музыка 音楽 🎵\r\nmenu=Ābc ♫\r\nshow=maximize\r\n";
+
+bool write_wide_file(const wchar_t* name, const wchar_t* content) {
+    HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool whole = WriteFile(file, content, static_cast<DWORD>(wcslen(content) * sizeof(wchar_t)), &written, nullptr) &&
+                 written == wcslen(content) * sizeof(wchar_t);
+    CloseHandle(file);
+    return whole;
+}
+
+void check_player_in_unicode_folder(const wchar_t* here) {
+    current_case = "player in a folder the code page cannot hold";
+    static wchar_t program[MAX_PATH], copy[MAX_PATH], library[MAX_PATH], library_copy[MAX_PATH],
+        settings_copy[MAX_PATH], command[MAX_PATH + 32];
+    _snwprintf(unicode_folder, MAX_PATH - 1, L"%ls%ls", here, unicode_folder_name);
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    _snwprintf(copy, MAX_PATH - 1, L"%ls\\abi_host.exe", unicode_folder);
+    _snwprintf(library, MAX_PATH - 1, L"%ls\\krelvashimon.dll", here);
+    _snwprintf(library_copy, MAX_PATH - 1, L"%ls\\krelvashimon.dll", unicode_folder);
+    _snwprintf(settings_copy, MAX_PATH - 1, L"%ls\\krelvashimon.ini", unicode_folder);
+    CreateDirectoryW(unicode_folder, nullptr);
+    bool ready = CopyFileW(program, copy, FALSE) && CopyFileW(library, library_copy, FALSE) &&
+                 write_wide_file(settings_copy, unicode_folder_settings);
+    CHECK(ready, "cannot set up the folder (error %lu)", GetLastError());
+    if (ready) {
+        _snwprintf(command, MAX_PATH + 31, L"\"%ls\" unicode-folder-child", copy);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        std::fflush(nullptr);
+        bool started = CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+        CHECK(started, "cannot start the copy (error %lu)", GetLastError());
+        if (started) {
+            WaitForSingleObject(process.hProcess, INFINITE);
+            DWORD status = 1;
+            GetExitCodeProcess(process.hProcess, &status);
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+            CHECK(status == 0, "the copy's checks failed (exit status %lu)", status);
+        }
+    }
+    for (const wchar_t* file : {copy, library_copy, settings_copy}) DeleteFileW(file);
+    RemoveDirectoryW(unicode_folder);
+}
+
+// The copy's side: prints a FAIL line for each failed check.
+int unicode_folder_child() {
+    static wchar_t library[MAX_PATH];
+    GetModuleFileNameW(nullptr, library, MAX_PATH);
+    wcscpy(wcsrchr(library, L'\\') + 1, L"krelvashimon.dll");
+    component c;
+    c.module = LoadLibraryW(library);
+    if (!c.module) {
+        std::printf("FAIL [player in a folder the code page cannot hold] cannot load the DLL (error %lu)\n",
+                    GetLastError());
+        return 1;
+    }
+    bool imports = replace_import(c.module, "shell32.dll", "ShellExecuteW",
+                                  reinterpret_cast<void*>(recorded_shell_execute));
+    auto get_interface = reinterpret_cast<get_interface_function>(
+        reinterpret_cast<void*>(GetProcAddress(c.module, "quelmodrin_get_interface")));
+    component_client* client = get_interface ? get_interface(&api, c.module) : nullptr;
+    if (!imports || !client || !client->first_factory()) {
+        std::printf("FAIL [player in a folder the code page cannot hold] cannot bind the DLL\n");
+        return 1;
+    }
+    current_case = "player in a folder the code page cannot hold";
+    service_ref holder;
+    client->first_factory()->create_service(&holder);
+    auto* commands = static_cast<mainmenu_commands*>(holder.get());
+    commands->run_command(0, service_ref());
+    CHECK(shell.calls == 1 && wcscmp(shell.wide_parameters, L" /e,/root,C:\\Музыка 音楽 🎵") == 0 && shell.show == 3,
+          "%d requests, parameters [%s], show %d: the settings file beside the player was not read", shell.calls,
+          shell.parameters, shell.show);
+    receiver label;
+    commands->command_name(0, label);
+    CHECK(std::strcmp(label.text, "Abc ?") == 0, "label [%s], want the ANSI text [Abc ?]", label.text);
+    return failures ? 1 : 0;
 }
 
 // The component's allocation failures reach the player as the platform's
@@ -1020,11 +1220,15 @@ int main(int argc, char** argv) {
     static char here[MAX_PATH], library[MAX_PATH], probe_library[MAX_PATH];
     GetModuleFileNameA(nullptr, here, sizeof here);
     *std::strrchr(here, '\\') = 0;
+    static wchar_t wide_here[MAX_PATH];
+    GetModuleFileNameW(nullptr, wide_here, MAX_PATH);
+    *wcsrchr(wide_here, L'\\') = 0;
     _snprintf(settings_file, sizeof settings_file - 1, "%s\\krelvashimon.ini", here);
     _snprintf(library, sizeof library - 1, "%s\\krelvashimon.dll", here);
     _snprintf(probe_library, sizeof probe_library - 1, "%s\\krelvashimon_probe.dll", here);
     if (argc > 1 && std::strcmp(argv[1], "overrun") == 0) return overrun_in_child_process();
     if (argc > 1 && std::strcmp(argv[1], "overrun-child") == 0) return overrun_stack(here);
+    if (argc > 1 && std::strcmp(argv[1], "unicode-folder-child") == 0) return unicode_folder_child();
     if (argc > 1) return run_for_real(library, argv[1]);
 
     settings(nullptr);
@@ -1036,6 +1240,8 @@ int main(int argc, char** argv) {
     check_version(c);
     check_menu(c);
     check_run(c);
+    check_unicode_settings(c);
+    check_player_in_unicode_folder(wide_here);
     check_allocation_failures(c);
     check_errors_passing_through(c);
     check_allocation_counts(c);
