@@ -66,7 +66,7 @@ add_test(NAME unload_frees_path_name_then_settings_path
 include(${CMAKE_SOURCE_DIR}/fuzz/fuzz.cmake)
 include(${CMAKE_SOURCE_DIR}/bench/bench.cmake)
 
-add_executable(profile_dump tests/profile_dump.cpp ${PROFILE_READER_SOURCES})
+add_executable(profile_dump tests/profile_dump.cpp platform/platform_posix.cpp ${PROFILE_READER_SOURCES})
 target_include_directories(profile_dump PRIVATE ${CMAKE_SOURCE_DIR})
 add_executable(code_page_dump tests/code_page_dump.cpp platform/code_page_1252.cpp)
 target_include_directories(code_page_dump PRIVATE ${CMAKE_SOURCE_DIR})

@@ -173,7 +173,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set_tests_properties(settings_check_under_wine64 PROPERTIES TIMEOUT 300)
 endif()
 
-windows_program(profile_dump tests/profile_dump.cpp)
+windows_program(profile_dump tests/profile_dump.cpp platform/platform_win32.cpp)
 windows_program(code_page_dump tests/code_page_dump.cpp)
 windows_program(utf8_dump tests/utf8_dump.cpp)
 

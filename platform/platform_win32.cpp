@@ -118,8 +118,10 @@ std::uint32_t read_setting_names(const char* section, char* buffer, std::uint32_
 }
 
 std::uint32_t read_setting_lines(const char* section, char* buffer, std::uint32_t units, const char* file) {
-    if (units < 2) return 0;
-    buffer[0] = buffer[1] = 0;
+    if (units == 0) return 0;
+    buffer[0] = 0;
+    if (units == 1) return 0;
+    buffer[1] = 0;
     wchar_t wide_file[longest_file_name];
     wide_name wide_section(section);
     auto* lines = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, units * sizeof(wchar_t)));
@@ -130,7 +132,8 @@ std::uint32_t read_setting_lines(const char* section, char* buffer, std::uint32_
                            : WideCharToMultiByte(CP_UTF8, 0, lines, static_cast<int>(count), buffer,
                                                  static_cast<int>(utf8_bytes(units) - 1), nullptr, nullptr);
     if (lines) HeapFree(GetProcessHeap(), 0, lines);
-    buffer[bytes] = 0;
+    // A cut list ends with the cut line's NUL: add the list's own.
+    buffer[bytes] = buffer[bytes + 1] = 0;
     return bytes > 0 ? count : 0;
 }
 

@@ -458,8 +458,8 @@ private:
 // headers, each as "name=value" with the blanks around the name and the
 // value dropped and quotes kept, a line without "=" as its trimmed text
 // (a "[" line without "]" included). Each line is followed by a NUL and the
-// list by one more; a line that does not fit is cut so that the list counts
-// size - 2 units, and the list ends there.
+// list by one more; a line that does not fit with room to spare is cut so
+// that the list counts size - 2 units, and the list ends there.
 template <class Text>
 class section_scan : public line_scan<section_scan<Text>> {
 public:
@@ -472,6 +472,7 @@ public:
 
     std::uint32_t finish() {
         buffer_[bytes_] = 0;
+        if (units_ == 0) buffer_[1] = 0;  // an empty list is two NULs
         return units_;
     }
 
@@ -545,12 +546,10 @@ private:
         }
     }
 
+    // A line that would end the list exactly at its last unit counts as
+    // cut, as on the platform.
     bool add_line() {
-        if (units_ + 2 > size_) {  // the last line took the room to the end
-            units_ = size_ - 2;
-            return false;
-        }
-        bool fits = units_ + trimmed_seen_ + 2 <= size_;
+        bool fits = units_ + trimmed_seen_ + 2 < size_;
         std::size_t units = fits ? trimmed_seen_ : room();
         char* line = buffer_ + bytes_;
         std::size_t length = Text::finish(line, Text::span(line, units));

@@ -1,8 +1,10 @@
 #!/bin/bash
-# Reads the settings corpus key by key, and lists its sections and keys,
-# through the native reader and through Wine's GetPrivateProfileStringA, and
-# reports every disagreement that is not a known, deliberate one (listed
-# below with its reason). Then the native reader's two conversions against
+# Reads the settings corpus key by key, and lists its sections, keys and
+# lines, through the native reader and through Wine's profile functions
+# (ANSI, and wide through the seam), and reports every disagreement that is
+# not a known, deliberate one (listed below with its reason). Under Wine,
+# the seam's ANSI values from a copy in a folder that the code page cannot
+# name must equal GetPrivateProfileStringA's. Then the native reader's two conversions against
 # the platform's own: code page 1252 for every UTF-16 unit, and UTF-8 over a
 # broad set of sequences.
 set -u
@@ -17,6 +19,7 @@ wine_prefix "$work/prefix"
 files=("$corpus"/*.ini)
 [ -f "${files[0]}" ] || { echo "FAIL: no settings files (*.ini) in the corpus folder $corpus"; exit 1; }
 cp "${files[@]}" "$work/"
+mkdir "$work/корпус ♫" && cp "${files[@]}" "$work/корпус ♫/"
 cp "$windows" "$work/profile_dump.exe"
 (cd "$work" && "$native" *.ini >native.txt) || { echo "FAIL: native reader crashed"; exit 1; }
 (cd "$work" && "$WINE64" ./profile_dump.exe *.ini 2>/dev/null | tr -d '\r' >wine.txt)
@@ -31,10 +34,24 @@ diffs=$(paste -d '\n' "$work/native.txt" "$work/wine.txt" | paste - - | awk -F'\
 unexplained=$diffs
 for pattern in "${known[@]}"; do unexplained=$(grep -v -- "${pattern%%|*}" <<<"$unexplained" || true); done
 agree=$((total - $(grep -c . <<<"$diffs" || true)))
-echo "settings corpus: $agree of $total queries agree with Wine's GetPrivateProfileStringA"
+echo "settings corpus: $agree of $total queries agree with Wine's profile functions"
 status=0
 if [ -n "$unexplained" ]; then
   echo "disagreements (native <TAB> wine):"; echo "$unexplained" | head -40
+  status=1
+fi
+for kind in text lines "text lines" seam; do
+  echo "  $kind: $(grep -c " $kind \(of \[\|size\)" "$work/wine.txt") queries"
+done
+# Each seam row against the value row before it, both from Wine.
+seam_rows=$(grep -c ' seam size ' "$work/wine.txt")
+ansi_mismatches=$(grep -E ' (value|seam) size ' "$work/wine.txt" | sed 's/ \(value\|seam\) size / size /' | paste - - |
+  awk -F'\t' '$1 != $2')
+if [ "$seam_rows" -gt 0 ] && [ -z "$ansi_mismatches" ]; then
+  echo "ANSI values from a folder the code page cannot name: all $seam_rows equal Wine's GetPrivateProfileStringA"
+else
+  echo "FAIL: the seam's ANSI values differ from Wine's GetPrivateProfileStringA ($seam_rows rows):"
+  echo "$ansi_mismatches" | head -10
   status=1
 fi
 
@@ -54,7 +71,7 @@ same_output() {
   fi
 }
 same_output code_page_dump "$native_code_page" "$windows_code_page" \
-  "code page 1252: all N UTF-16 units convert as Wine's WideCharToMultiByte does"
+  "code page 1252: all N UTF-16 units and bytes convert as Wine's WideCharToMultiByte and MultiByteToWideChar do"
 same_output utf8_dump "$native_utf8" "$windows_utf8" \
   "UTF-8: all N byte sequences decode as Wine's MultiByteToWideChar does"
 exit $status

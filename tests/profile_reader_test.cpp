@@ -21,6 +21,12 @@ std::string utf16(const std::u16string& text, bool big_endian = false) {
     return bytes;
 }
 
+// A literal's bytes, NULs included.
+template <std::size_t N>
+std::string with_nuls(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
 struct profile_row {
     const char* rule;
     std::string file;
@@ -128,6 +134,78 @@ TEST(profile_reader, name_lists) {
         EXPECT_EQ(std::string(buffer.data(), count + 1), r.expected) << r.rule;
         EXPECT_EQ(buffer[r.size], 'X') << r.rule << ": wrote past the size";
     }
+}
+
+// Values as the wide function gives them, in UTF-8; sizes count UTF-16
+// units.
+TEST(profile_reader, text_values) {
+    const std::string s = "[k]\n";
+    const profile_row rows[] = {
+        {"UTF-16 text as written", utf16(u"[k]\nm=C:\\Музыка 音楽 🎵\n"), "k", "m", 1024,
+         "C:\\\xd0\x9c\xd1\x83\xd0\xb7\xd1\x8b\xd0\xba\xd0\xb0 \xe9\x9f\xb3\xe6\xa5\xbd \xf0\x9f\x8e\xb5"},
+        {"a look-alike letter stays itself", utf16(u"[k]\nm=\u0100bc\n"), "k", "m", 1024, "\xc4\x80" "bc"},
+        {"UTF-8 with its mark as written", "\xef\xbb\xbf[k]\nm=\xd0\x96\xf0\x9f\x8e\xb5\n", "k", "m", 1024,
+         "\xd0\x96\xf0\x9f\x8e\xb5"},
+        {"no mark: code page 1252, whatever the file was saved as", s + "m=\xd0\x96\x80\n", "k", "m", 1024,
+         "\xc3\x90\xe2\x80\x93\xe2\x82\xac"},
+        {"the cut counts units", utf16(u"[k]\nm=жжжж\n"), "k", "m", 3, "\xd0\xb6\xd0\xb6"},
+        {"a pair the cut splits leaves U+FFFD", utf16(u"[k]\nm=a🎵\n"), "k", "m", 3, "a\xef\xbf\xbd"},
+        {"a pair that fits is whole", utf16(u"[k]\nm=a🎵\n"), "k", "m", 4, "a\xf0\x9f\x8e\xb5"},
+        {"only ASCII blanks are trimmed", utf16(u"[k]\nm= \u3000x\u00a0 \n"), "k", "m", 1024,
+         "\xe3\x80\x80x\xc2\xa0"},
+        {"quotes removed", utf16(u"[k]\nm=\"ж\"\n"), "k", "m", 1024, "\xd0\xb6"},
+        {"a name in another script is another name", utf16(u"[k]\nm\u0101=1\n"), "k", "ma", 1024, "DEF"},
+        {"fallback", "", "k", "m", 1024, "DEF"},
+    };
+    temp_directory dir;
+    for (const profile_row& r : rows) {
+        std::string file = dir.write("t.ini", r.file);
+        std::vector<char> buffer(platform::utf8_bytes(r.size) + 8, 'X');
+        read_profile_text(r.section, r.key, "DEF", buffer.data(), r.size, file.c_str());
+        EXPECT_EQ(std::string(buffer.data()), r.expected) << r.rule;
+        EXPECT_EQ(buffer[platform::utf8_bytes(r.size)], 'X') << r.rule << ": wrote past the size";
+    }
+}
+
+// A section's lines, as the section function lists them.
+TEST(profile_reader, section_lines) {
+    const std::string file =
+        "[other]\nx=1\n[krelvashimon]\n  menu = \" Spaced \"  \nshow maximize\n; comment=1\n# hash\n=orphan\n\n"
+        "   \nshow=minimize\n[broken\ntab=\tq\t\n[next]\ny=2\n";
+    const struct {
+        const char* rule;
+        const char* section;
+        std::uint32_t size;
+        std::string expected;
+        std::uint32_t count;
+    } rows[] = {
+        {"trimmed lines, quotes kept, lines without = and repeats kept, comments and blanks left out",
+         "krelvashimon", 1024,
+         with_nuls("menu=\" Spaced \"\0show maximize\0# hash\0=orphan\0show=minimize\0[broken\0tab=q\0\0"), 73},
+        {"a line that does not fit is cut to size - 2", "krelvashimon", 20,
+         with_nuls("menu=\" Spaced \"\0sh\0\0"), 18},
+        {"a line that would fill the list exactly counts as cut", "other", 5, with_nuls("x=1\0\0"), 3},
+        {"a line with room to spare", "other", 6, with_nuls("x=1\0\0"), 4},
+        {"no such section", "missing", 1024, with_nuls("\0\0"), 0},
+    };
+    temp_directory dir;
+    std::string path = dir.write("t.ini", file);
+    for (const auto& r : rows) {
+        for (profile_text text : {profile_text::ansi, profile_text::utf8}) {
+            std::vector<char> buffer(platform::utf8_bytes(r.size) + 8, 'X');
+            std::uint32_t count = read_profile_section(r.section, buffer.data(), r.size, path.c_str(), text);
+            EXPECT_EQ(std::string(buffer.data(), r.expected.size()), r.expected) << r.rule;
+            EXPECT_EQ(count, r.count) << r.rule;
+        }
+    }
+    std::string unicode = dir.write("u.ini", utf16(u"[krelvashimon]\nmenu = Ābc ♫ \nshow maximize\n"));
+    std::vector<char> buffer(platform::utf8_bytes(64));
+    read_profile_section("krelvashimon", buffer.data(), 64, unicode.c_str(), profile_text::utf8);
+    const std::string as_written = with_nuls("menu=\xc4\x80" "bc \xe2\x99\xab\0show maximize\0\0");
+    EXPECT_EQ(std::string(buffer.data(), as_written.size()), as_written);
+    read_profile_section("krelvashimon", buffer.data(), 64, unicode.c_str(), profile_text::ansi);
+    const std::string as_ansi = with_nuls("menu=Abc ?\0show maximize\0\0");
+    EXPECT_EQ(std::string(buffer.data(), as_ansi.size()), as_ansi);
 }
 
 TEST(profile_reader, unreadable_files_give_the_fallback) {
