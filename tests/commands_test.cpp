@@ -234,6 +234,36 @@ TEST_F(command_set, long_paths_are_passed_whole_or_not_at_all) {
     }
 }
 
+// A path's length counts characters (UTF-16 units), whatever their script.
+TEST_F(command_set, unicode_paths_pass_whole_up_to_1023_characters) {
+    auto cyrillic = [](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += "\xd0\xb6";
+        return text;
+    };
+    const std::string emoji = "\xf0\x9f\x8e\xb5";  // two units
+    struct row {
+        const char* name;
+        std::string path;
+        bool launched;
+    } rows[] = {
+        {"names in three scripts", "C:\\\xd0\x9c\xd1\x83\xd0\xb7\xd1\x8b\xd0\xba\xd0\xb0 \xe9\x9f\xb3\xe6\xa5\xbd " + emoji,
+         true},
+        {"1023 Cyrillic characters", "C:\\" + cyrillic(1020), true},
+        {"1024 Cyrillic characters", "C:\\" + cyrillic(1021), false},
+        {"1021 characters and an emoji", "C:\\" + cyrillic(1018) + emoji, true},
+        {"1022 characters and an emoji", "C:\\" + cyrillic(1019) + emoji, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        settings("\xef\xbb\xbf" + settings_with("path=" + r.path + "\n"));
+        platform.shell_requests.clear();
+        commands->run_command(0, service_ref());
+        ASSERT_EQ(platform.shell_requests.size(), r.launched ? 1u : 0u);
+        if (r.launched) EXPECT_EQ(platform.shell_requests[0].parameters, " /e,/root," + r.path);
+    }
+}
+
 TEST_F(command_set, callback_is_released_once_on_every_path) {
     struct row {
         const char* name;

@@ -17,7 +17,7 @@ check() {
   local patterns=()
   while [ "$1" != "--" ]; do patterns+=("$1"); shift; done; shift
   local out status
-  out=$(cd "$work" && ./krelvashimon-host "$@" 2>&1); status=$?
+  out=$(cd "${player_folder:-$work}" && ./krelvashimon-host "$@" 2>&1); status=$?
   local ok=1
   [ "$status" = "$want" ] || ok=0
   for p in "${patterns[@]}"; do grep -qF -- "$p" <<<"$out" || ok=0; done
@@ -49,6 +49,21 @@ settings
 check "host refuses: nothing launched" 0 "host check asked: yes" "shell request: none" \
   "callback: 1 reference handed over, 1 released by the component; the host still holds its own" -- --deny run
 check "services off: the host is not asked" 0 "host check asked: no" "shell request: open" -- --deny --services-off run
+
+# A settings file saved as Unicode (UTF-16): the path reaches the request as
+# written, in UTF-8; the label is the player's 8-bit text.
+unicode_settings_in() { local file=$1; shift; { printf '\xff\xfe'; printf '%s\r\n' "[krelvashimon]" "$@" | iconv -f UTF-8 -t UTF-16LE; } >"$file"; }
+unicode_settings_in "$work/krelvashimon.ini" 'path=C:\Музыка 音楽 🎵' 'menu=Ābc ♫'
+check "Unicode settings: the path as written, the label in the code page" 0 \
+  'parameters " /e,/root,C:\Музыка 音楽 🎵", show 1' "label: Abc ?" -- run menu
+
+player_folder="$work/Плеер ♫ 音楽"
+mkdir "$player_folder"
+cp "$work/krelvashimon-host" "$work/krelvashimon.so" "$player_folder/"
+unicode_settings_in "$player_folder/krelvashimon.ini" 'path=D:\Ελληνικά' 'show=minimize'
+check "a player in a folder named in other scripts finds its settings" 0 \
+  'parameters " /e,/root,D:\Ελληνικά", show 6' -- run
+unset player_folder
 
 check "unknown subcommand" 2 "unknown command or option: explode" "usage:" -- explode
 check "no subcommand" 2 "no command given" -- 
