@@ -1,6 +1,7 @@
 // What the host program needs of the operating system beyond the
 // component's own seam: where a settings file lies, whether it can be read,
-// whether a folder exists, and a line on standard error. One implementation
+// its bytes, whether a folder exists, the ANSI code page, and output that
+// shows names in any script. Paths and text are UTF-8. One implementation
 // per platform.
 #pragma once
 
@@ -19,6 +20,17 @@ enum class folder_answer { exists, missing, cannot_judge };
 // Whether path names an existing folder; a build that cannot judge the
 // component's (Windows) paths answers cannot_judge.
 folder_answer folder_exists(const char* path);
+
+// The file's bytes up to its first NUL; false when it cannot be read.
+bool read_file(const char* path, kvo::string8& out);
+
+// Text of the system's ANSI code page in UTF-8.
+void ansi_to_utf8(const char* ansi, kvo::string8& out);
+
+// Until end_output, standard output and error show UTF-8 text readably, in
+// a console as well as in a file or a pipe.
+void begin_output();
+void end_output();
 
 // One line on standard error: the pieces in turn, then a line end.
 void error_line(const char* first, const char* second = "", const char* third = "", const char* fourth = "");

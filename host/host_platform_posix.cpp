@@ -1,5 +1,6 @@
-// The host program's needs on POSIX systems. Settings paths here are the
-// component's Windows paths, which this system cannot judge.
+// The host program's needs on POSIX systems, whose names are UTF-8 already.
+// Settings paths here are the component's Windows paths, which this system
+// cannot judge; the ANSI code page is the reader's, 1252.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 
 #include "host/host_platform.h"
+#include "platform/code_page_1252.h"
 
 namespace host_platform {
 
@@ -35,6 +37,42 @@ const char* unreadable_reason(const char* path) {
 }
 
 folder_answer folder_exists(const char*) { return folder_answer::cannot_judge; }
+
+bool read_file(const char* path, kvo::string8& out) {
+    int file = open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    out.assign("", kvo::whole_text);
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(file, chunk, sizeof chunk)) > 0) out.append(chunk, static_cast<std::size_t>(got));
+    close(file);
+    return got == 0;
+}
+
+void ansi_to_utf8(const char* ansi, kvo::string8& out) {
+    out.assign("", kvo::whole_text);
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(ansi); *c; ++c) {
+        std::uint16_t unit = code_page_1252_unit(*c);
+        char bytes[3];
+        std::size_t length = 1;
+        if (unit < 0x80) {
+            bytes[0] = static_cast<char>(unit);
+        } else if (unit < 0x800) {
+            bytes[0] = static_cast<char>(0xC0 | unit >> 6);
+            bytes[1] = static_cast<char>(0x80 | (unit & 0x3F));
+            length = 2;
+        } else {
+            bytes[0] = static_cast<char>(0xE0 | unit >> 12);
+            bytes[1] = static_cast<char>(0x80 | (unit >> 6 & 0x3F));
+            bytes[2] = static_cast<char>(0x80 | (unit & 0x3F));
+            length = 3;
+        }
+        out.append(bytes, length);
+    }
+}
+
+void begin_output() {}
+void end_output() {}
 
 void error_line(const char* first, const char* second, const char* third, const char* fourth) {
     std::fprintf(stderr, "%s%s%s%s\n", first, second, third, fourth);

@@ -87,6 +87,71 @@ private:
     std::uint32_t count_ = 0;
 };
 
+// The lines of the component's section, as written (UTF-8), from the
+// platform's section reader, grown until the list is whole.
+class section_lines {
+public:
+    explicit section_lines(const char* file) {
+        for (std::uint32_t units = 4096;; units *= 2) {
+            block_ = static_cast<char*>(raw_realloc(block_, platform::utf8_bytes(units)));
+            std::uint32_t count = platform::read_setting_lines(settings_section, block_, units, file);
+            if (count + 2 < units || units >= largest_units) break;
+        }
+    }
+    ~section_lines() { raw_realloc(block_, 0); }
+    section_lines(const section_lines&) = delete;
+    section_lines& operator=(const section_lines&) = delete;
+
+    // The lines in order: start with null, end at null. No line is empty.
+    const char* next(const char* previous) const {
+        const char* line = previous ? previous + std::strlen(previous) + 1 : block_;
+        return *line ? line : nullptr;
+    }
+
+private:
+    static constexpr std::uint32_t largest_units = 1u << 22;
+    char* block_ = nullptr;
+};
+
+// A line's key name: the text before its "=" (the reader has trimmed it).
+bool same_key(const char* line, const char* other) {
+    const char* end = std::strchr(line, '=');
+    const char* other_end = std::strchr(other, '=');
+    std::size_t length = static_cast<std::size_t>(end - line);
+    if (!end || !other_end || length != static_cast<std::size_t>(other_end - other)) return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        char a = line[i], b = other[i];
+        if ((a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) != (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b)) return false;
+    }
+    return true;
+}
+
+// Whether bytes are UTF-8 with at least one character beyond ASCII.
+bool utf8_beyond_ascii(const unsigned char* bytes, std::size_t length) {
+    bool beyond = false;
+    for (std::size_t i = 0; i < length;) {
+        unsigned char lead = bytes[i];
+        std::size_t follow = lead < 0x80 ? 0 : lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
+                           : lead >= 0xF0 && lead <= 0xF4 ? 3 : 4;
+        if (follow == 4 || (follow > 0 && i + follow >= length)) return false;
+        for (std::size_t j = 1; j <= follow; ++j)
+            if ((bytes[i + j] & 0xC0) != 0x80) return false;
+        beyond = beyond || follow > 0;
+        i += follow + 1;
+    }
+    return beyond;
+}
+
+// Text of the ANSI code page, to be shown (UTF-8).
+class shown_ansi {
+public:
+    explicit shown_ansi(const char* ansi) { host_platform::ansi_to_utf8(ansi, text_); }
+    const char* text() const { return text_.get_text(); }
+
+private:
+    kvo::string8 text_;
+};
+
 const char* group_text(menu_group group) {
     switch (group) {
     case menu_group::file: return "the command sits in the File menu";
@@ -136,6 +201,22 @@ private:
     kvo::string8 text_;
 };
 
+// One value as written, in UTF-8, as the wide reader gives it.
+class setting_text {
+public:
+    setting_text(const char* file, const char* key, const char* fallback, std::uint32_t units) {
+        units_ = platform::read_setting_text(settings_section, key, fallback,
+                                             text_.open_buffer(platform::utf8_bytes(units)), units, file);
+        text_.close_buffer();
+    }
+    const char* text() const { return text_.get_text(); }
+    std::uint32_t units() const { return units_; }
+
+private:
+    kvo::string8 text_;
+    std::uint32_t units_;
+};
+
 // Whether the file gives the key a value: the reader then answers the
 // same whatever the fallback.
 bool in_file(const char* file, const char* key) {
@@ -143,15 +224,21 @@ bool in_file(const char* file, const char* key) {
     return std::strcmp(first.text(), second.text()) == 0;
 }
 
-// A key the component reads: its value in effect, and whether the file
-// gave it.
+// A key the component reads: its value in effect, as the component reads
+// it (the player's 8-bit text) and as written, and whether the file gave
+// it.
 struct known_setting {
     known_setting(const char* file, const setting_key& key, std::uint32_t size)
-        : key(key), value(file, key.name, key.fallback, size), from_file(in_file(file, key.name)) {}
+        : key(key),
+          value(file, key.name, key.fallback, size),
+          written(file, key.name, key.fallback, size),
+          from_file(in_file(file, key.name)) {}
     const char* text() const { return value.text(); }
+    const char* shown() const { return written.text(); }
 
     const setting_key& key;
     setting_value value;
+    setting_text written;
     bool from_file;
 };
 
@@ -161,7 +248,7 @@ public:
         : file_(file),
           menu_(file, menu_key, menu_key.read_size),
           location_(file, location_key, location_key.read_size),
-          path_(file, path_key, value_read_size + 1),
+          path_(file, path_key, path_read_units),
           root_(file, root_key, root_key.read_size),
           folder_(file, folder_key, folder_key.read_size),
           show_(file, show_key, show_key.read_size) {}
@@ -169,20 +256,20 @@ public:
     void print_values() {
         std::printf("settings file: %s\n", file_);
         describe(menu_);
-        std::printf("the command's label is \"%s\"\n", menu_.text());
+        std::printf("the command's label is \"%s\"\n", shown_ansi(menu_.text()).text());
         describe(location_);
         std::printf("%s\n", group_text(group_for_location(location_.text())));
         describe(path_);
-        if (path_.value.length() > longest_path)
+        if (path_.written.units() > longest_path)
             std::printf("nothing opens: the path is longer than %u characters\n", unsigned(longest_path));
-        else if (is_my_computer(path_.text()))
+        else if (is_my_computer(path_.shown()))
             std::printf("Explorer opens My Computer\n");
-        else if (is_desktop(path_.text()))
+        else if (is_desktop(path_.shown()))
             std::printf("Explorer opens the Desktop with My Computer selected\n");
         else
-            std::printf("Explorer opens %s\n", path_.text());
+            std::printf("Explorer opens %s\n", path_.shown());
         describe(root_);
-        if (is_desktop(path_.text()))
+        if (is_desktop(path_.shown()))
             std::printf("does not apply to :Desktop\n");
         else if (switch_on(root_.text()))
             std::printf("the folder becomes the top of Explorer's tree\n");
@@ -194,7 +281,7 @@ public:
         std::printf("Explorer's window opens %s\n", window_text(show_command_for(show_.text())));
 
         launch_request request;
-        if (build_launch_request(root_.text(), folder_.text(), show_.text(), path_.text(), request))
+        if (build_launch_request(root_.text(), folder_.text(), show_.text(), path_.shown(), request))
             std::printf("Explorer request: %s %s, parameters \"%s\", window %s (show command %d)\n", explorer_verb,
                         explorer_file, request.parameters, window_text(request.show_command),
                         request.show_command);
@@ -216,7 +303,8 @@ public:
             warn_missing_section(sections);
             return;
         }
-        check_key_names();
+        check_encoding();
+        check_lines();
         check_values();
     }
 
@@ -224,7 +312,7 @@ public:
 
 private:
     static void describe(const known_setting& setting) {
-        std::printf("%s = \"%s\" (%s): ", setting.key.name, setting.text(),
+        std::printf("%s = \"%s\" (%s): ", setting.key.name, setting.shown(),
                     setting.from_file ? "from the file" : "default");
     }
 
@@ -253,71 +341,152 @@ private:
             warn("no section [%s], so every key takes its default", settings_section);
     }
 
-    void check_key_names() {
-        name_list keys(settings_section, file_);
-        for (const char* name = keys.next(nullptr); name; name = keys.next(name)) {
-            const char* earlier = keys.next(nullptr);
-            while (earlier != name && !equals_ignoring_case(earlier, name)) earlier = keys.next(earlier);
-            if (earlier != name) {
-                setting_value counted(file_, earlier, "", 1024);
-                warn("the repeated key \"%s\" is ignored; only the first, %s=%s, counts", name, earlier,
-                     counted.text());
+    // A UTF-8 file without a byte-order mark is read as ANSI text: each of
+    // our section's lines beyond ASCII, as written and as the component
+    // reads it.
+    void check_encoding() {
+        kvo::string8 bytes;
+        if (!host_platform::read_file(file_, bytes)) return;
+        auto* start = reinterpret_cast<const unsigned char*>(bytes.get_text());
+        std::size_t length = bytes.get_length();
+        bool marked = (length >= 2 && ((start[0] == 0xFF && start[1] == 0xFE) || (start[0] == 0xFE && start[1] == 0xFF))) ||
+                      (length >= 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF);
+        if (marked || !utf8_beyond_ascii(start, length)) return;
+        bool ours = false;
+        kvo::string8 line;
+        for (std::size_t begin = 0; begin < length;) {
+            std::size_t end = begin;
+            while (end < length && start[end] != '\n' && start[end] != '\r') ++end;
+            line.assign(bytes.get_text() + begin, end - begin);
+            begin = end + 1;
+            const char* text = line.get_text();
+            while (*text == ' ' || *text == '\t') ++text;
+            if (*text == '[') {
+                const char* close = std::strrchr(text, ']');
+                if (close) {
+                    kvo::string8 name;
+                    name.assign(text + 1, static_cast<std::size_t>(close - text - 1));
+                    ours = equals_ignoring_case(name.get_text(), settings_section);
+                    continue;
+                }
+            }
+            bool beyond_ascii = false;
+            for (const char* c = text; *c; ++c) beyond_ascii = beyond_ascii || static_cast<unsigned char>(*c) >= 0x80;
+            if (ours && beyond_ascii)
+                warn("%s: the file is UTF-8 without a byte-order mark, which is read as ANSI text, so the component "
+                     "reads %s; save the file as Unicode (UTF-16), or as UTF-8 with a byte-order mark",
+                     text, shown_ansi(text).text());
+        }
+    }
+
+    void check_lines() {
+        section_lines lines(file_);
+        for (const char* line = lines.next(nullptr); line; line = lines.next(line)) {
+            const char* equals = std::strchr(line, '=');
+            if (!equals) {
+                warn_line_without_equals(line);
                 continue;
             }
-            if (known_key(name)) continue;
-            setting_value value(file_, name, "", 1024);
-            if (name[0] == 0)
-                warn("=%s: a line with no key name has no effect", value.text());
-            else if (const setting_key* nearest = nearest_known_key(name))
-                warn("%s=%s: the component reads no key \"%s\"; did you mean %s?", name, value.text(), name,
-                     nearest->name);
+            const char* earlier = lines.next(nullptr);
+            while (earlier != line && !same_key(earlier, line)) earlier = lines.next(earlier);
+            if (earlier != line) continue;  // told with the first
+            warn_repeats(lines, line);
+            kvo::string8 name;
+            name.assign(line, static_cast<std::size_t>(equals - line));
+            const char* value = equals + 1;
+            if (known_key(name.get_text())) continue;
+            if (name.get_length() == 0)
+                warn("=%s: a line with no key name has no effect", value);
+            else if (const setting_key* nearest = nearest_known_key(name.get_text()))
+                warn("%s: the component reads no key \"%s\"; did you mean %s?", line, name.get_text(), nearest->name);
             else
-                warn("%s=%s: the component reads no key \"%s\"", name, value.text(), name);
+                warn("%s: the component reads no key \"%s\"", line, name.get_text());
         }
+    }
+
+    void warn_line_without_equals(const char* line) {
+        if (line[0] == '#') {
+            warn("%s: a line without \"=\" sets nothing and is skipped; comments begin with \";\"", line);
+            return;
+        }
+        for (const setting_key* key : known_keys) {
+            std::size_t length = std::strlen(key->name);
+            char after = line[length];
+            kvo::string8 start;
+            start.assign(line, length);
+            if ((after == ' ' || after == '\t') && equals_ignoring_case(start.get_text(), key->name)) {
+                const char* rest = line + length;
+                while (*rest == ' ' || *rest == '\t') ++rest;
+                warn("%s: a line without \"=\" sets nothing and is skipped; did you mean %s=%s?", line, key->name,
+                     rest);
+                return;
+            }
+        }
+        warn("%s: a line without \"=\" sets nothing and is skipped", line);
+    }
+
+    // The first line of a key counts; every later one is ignored.
+    void warn_repeats(const section_lines& lines, const char* first) {
+        kvo::string8 ignored;
+        int count = 0;
+        for (const char* later = lines.next(first); later; later = lines.next(later)) {
+            if (!same_key(later, first)) continue;
+            if (count++ > 0) ignored.append(", ", kvo::whole_text);
+            ignored.append(later, kvo::whole_text);
+        }
+        if (count > 0)
+            warn("%s counts; the later %s of its key %s ignored: %s", first, count == 1 ? "line" : "lines",
+                 count == 1 ? "is" : "are", ignored.get_text());
     }
 
     void check_values() {
         if (menu_.from_file) {
             setting_value whole(file_, menu_key.name);
+            shown_ansi whole_shown(whole.text());
             if (contains(menu_.text(), "/"))
                 warn("menu=%s: a \"/\" marks a settings file from an older release; the player shows a "
                      "\"Configuration Error\" box at every menu build",
-                     whole.text());
+                     whole_shown.text());
             if (whole.length() > longest_label)
-                warn("menu=%s: %u characters; the label is cut at %u", whole.text(), unsigned(whole.length()),
+                warn("menu=%s: %u characters; the label is cut at %u", whole_shown.text(), unsigned(whole.length()),
                      unsigned(longest_label));
+            shown_ansi label(menu_.text());
+            if (whole.length() <= longest_label && std::strcmp(label.text(), menu_.shown()) != 0)
+                warn("menu=%s: the player's menus hold only the characters of the ANSI code page, so the label "
+                     "reads \"%s\"",
+                     menu_.shown(), label.text());
         }
         if (location_.from_file && group_for_location(location_.text()) == menu_group::general)
             warn("location=%s: begins with no group keyword (file, edit, playback, view or help, in lower case); "
                  "the command goes to the player's general group",
-                 location_.text());
+                 location_.shown());
         check_path();
         for (const known_setting* setting : {&root_, &folder_}) {
             const char* text = setting->text();
             if (setting->from_file && std::strcmp(text, "1") != 0 && std::strcmp(text, "0") != 0)
-                warn("%s=%s: neither 1 nor 0; the component takes it as 0 (off)", setting->key.name, text);
+                warn("%s=%s: neither 1 nor 0; the component takes it as 0 (off)", setting->key.name, setting->shown());
         }
         if (show_.from_file && !equals_ignoring_case(show_.text(), "normal") &&
             !equals_ignoring_case(show_.text(), "maximize") && !equals_ignoring_case(show_.text(), "minimize"))
-            warn("show=%s: not normal, maximize or minimize; the window opens normal", show_.text());
+            warn("show=%s: not normal, maximize or minimize; the window opens normal", show_.shown());
     }
 
     void check_path() {
-        if (path_.value.length() > longest_path) {
+        if (path_.written.units() > longest_path) {
             setting_value whole(file_, path_key.name);
             warn("path=%s: %u characters, more than the %u that can be passed whole; the command opens nothing",
-                 whole.text(), unsigned(whole.length()), unsigned(longest_path));
+                 shown_ansi(whole.text()).text(), unsigned(whole.length()), unsigned(longest_path));
             return;
         }
-        if (is_my_computer(path_.text()) || is_desktop(path_.text())) return;
-        switch (host_platform::folder_exists(path_.text())) {
+        if (is_my_computer(path_.shown()) || is_desktop(path_.shown())) return;
+        switch (host_platform::folder_exists(path_.shown())) {
         case host_platform::folder_answer::exists: break;
         case host_platform::folder_answer::missing:
-            warn("path=%s: no such folder; Explorer will report it", path_.text());
+            warn("path=%s: no such folder; Explorer will report it", path_.shown());
             break;
         case host_platform::folder_answer::cannot_judge:
             std::printf("note: this build cannot judge Windows paths, so whether %s exists is not checked\n",
-                        path_.text());
+                        path_.shown());
             break;
         }
     }

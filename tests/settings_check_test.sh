@@ -28,7 +28,7 @@ else
   cp "$1" "$work/krelvashimon-host"
   run_check() { (cd "$work" && ./krelvashimon-host check "$@"); }
 fi
-export LC_ALL=C
+export LC_ALL=C.UTF-8
 failures=0 rows=0
 
 # row NAME CONTENT EXPECTATION... [-- ARGS]: writes CONTENT to the settings
@@ -135,7 +135,7 @@ row "no section of ours, nothing close" $'[player]\nmenu=A\n' \
   'warning: no section [krelvashimon], so every key takes its default'
 row "a second section and a repeated key" $'[krelvashimon]\nmenu=first\nMenu=second\n[Krelvashimon]\nshow=maximize\n' \
   'warning: a second section [Krelvashimon] is ignored; only the first, [krelvashimon], counts' \
-  'warning: the repeated key "Menu" is ignored; only the first, menu=first, counts' \
+  'warning: menu=first counts; the later line of its key is ignored: Menu=second' \
   'shows: show = "normal" (default)'
 
 row "values that fall back in silence" $'[krelvashimon]\nroot=true\nfolder=yes\nshow=maximized\n' \
@@ -166,8 +166,43 @@ row "the shell's own places never warn" $'[krelvashimon]\npath=:Desktop\nroot=1\
   'shows: Explorer request: open Explorer.exe, parameters " /e,/select,::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"'
 { printf '\xff\xfe'; printf '[krelvashimon]\r\nmenu=Musik \xc3\x9cbersicht \xc3\xa9\r\n' | iconv -f UTF-8 -t UTF-16LE; } \
   >"$work/krelvashimon.ini"
-row "a UTF-16 file, read as code page 1252" =keep \
-  $'shows: menu = "Musik \xdcbersicht \xe9" (from the file)'
+row "a UTF-16 file in the code page's letters" =keep \
+  'shows: menu = "Musik Übersicht é" (from the file)' "shows: the command's label is \"Musik Übersicht é\""
+
+# unicode_settings FILE LINE...: the lines as Notepad's "Unicode" saves them.
+unicode_settings() {
+  local file=$1; shift
+  { printf '\xff\xfe'; printf '%s\r\n' "$@" | iconv -f UTF-8 -t UTF-16LE; } >"$file"
+}
+music_folder="$work/Музыка 音楽 🎵"
+mkdir -p "$music_folder"
+music_path="Z:$(tr / '\\' <<<"$music_folder")"
+unicode_settings "$work/krelvashimon.ini" "[krelvashimon]" "path=$music_path"
+row "a folder named in three scripts" =keep \
+  "shows: Explorer request: open Explorer.exe, parameters \" /e,/root,$music_path\"" \
+  "native shows: note: this build cannot judge Windows paths, so whether $music_path exists is not checked"
+unicode_settings "$work/krelvashimon.ini" "[krelvashimon]" 'menu=Музыка ♫' 'location=help'
+row "a label beyond the code page" =keep \
+  'warning: menu=Музыка ♫: the player'"'"'s menus hold only the characters of the ANSI code page, so the label reads "?????? ?"'
+unicode_settings "$work/krelvashimon.ini" "[krelvashimon]" 'menu=Ābc'
+row "a look-alike letter in the label" =keep \
+  'warning: menu=Ābc: the player'"'"'s menus hold only the characters of the ANSI code page, so the label reads "Abc"'
+row "UTF-8 without a byte-order mark" $'[krelvashimon]\nmenu=Café\npath=:MyComputer\n[other]\nx=Ж\n' \
+  'warning: menu=Café: the file is UTF-8 without a byte-order mark, which is read as ANSI text, so the component reads menu=CafÃ©; save the file as Unicode (UTF-16), or as UTF-8 with a byte-order mark' \
+  "shows: the command's label is \"CafÃ©\""
+row "UTF-8 with its byte-order mark" $'\xef\xbb\xbf[krelvashimon]\nmenu=Café\n' \
+  "shows: the command's label is \"Café\""
+row "lines without =" $'[krelvashimon]\nshow maximize\n# comment\nnothing here\n[other]\nnot ours\n' \
+  'warning: show maximize: a line without "=" sets nothing and is skipped; did you mean show=maximize?' \
+  'warning: # comment: a line without "=" sets nothing and is skipped; comments begin with ";"' \
+  'warning: nothing here: a line without "=" sets nothing and is skipped' \
+  'shows: show = "normal" (default)'
+row "a key given three times" $'[krelvashimon]\nshow=minimize\nSHOW=maximize\n  show = normal \n' \
+  'warning: show=minimize counts; the later lines of its key are ignored: SHOW=maximize, show=normal' \
+  'shows: show = "minimize" (from the file)'
+unicode_settings "$work/Настройки ♫.ini" "[krelvashimon]" 'menu=Open'
+row "a settings file named in another script" =keep \
+  'shows: menu = "Open" (from the file)' -- "Настройки ♫.ini"
 
 echo "settings check ($label): $((rows - failures)) of $rows rows as expected"
 [ $failures -eq 0 ]
