@@ -66,5 +66,5 @@ judge xp_menu 0 exactly "label: Explorer"
 judge xp_run 0 exactly "run: requested"
 judge settings_check 0 has_line '^settings check (.*): \([0-9]*\) of \1 rows as expected$'
 judge screens 0 has_line '^== 32-bit: all screen checks passed$'
-bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" 3 || failed=1
+bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" 4 || failed=1
 [ $failed -eq 0 ] || { tail -30 "$payload.stderr"; exit 1; }

@@ -3,10 +3,11 @@
 # VM): in the current folder, which holds abi_host.exe and krelvashimon.dll,
 # the platform-ABI host's "run" and "menu" modes drive the real DLL inside a
 # Wine virtual desktop on a display of its own, so that windows carry their
-# title bars. Nothing is replaced. Three pictures go to OUTBOX as
-# LABEL-explorer-default.xwd, LABEL-explorer-folder.xwd and
-# LABEL-warning-box.xwd: Explorer on C:\, Explorer on a folder of our own,
-# and the warning box.
+# title bars. Nothing is replaced. Four pictures go to OUTBOX as
+# LABEL-explorer-default.xwd, LABEL-explorer-folder.xwd,
+# LABEL-explorer-unicode-folder.xwd and LABEL-warning-box.xwd: Explorer on
+# C:\, on a folder of our own, on a folder named in Cyrillic, Japanese and
+# an emoji (from a settings file saved as Unicode), and the warning box.
 #
 #   take_screens.sh LABEL OUTBOX      (WINE: the Wine command, default wine)
 #
@@ -89,7 +90,20 @@ in_desktop krelvashimon-2 ./abi_host.exe run &
 if wait_for_window "Music Folder"; then picture krelvashimon-2 explorer-folder
 else fail "no Explorer window on the configured folder"; fi
 
-echo "== $label 3. a label with \"/\": the warning box"
+echo "== $label 3. a folder named in three scripts, from a Unicode settings file"
+unicode_folder='Музыка 音楽 🎵'
+# Wine's own fonts have no Japanese or emoji; its UI font falls back to the
+# system's fonts that have them, where installed.
+"$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
+  /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+mkdir -p "$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')krelvashimon screen/$unicode_folder"
+{ printf '\xff\xfe'; printf '[krelvashimon]\r\npath=C:\\krelvashimon screen\\%s\r\nroot=0\r\n' "$unicode_folder" |
+    iconv -f UTF-8 -t UTF-16LE; } >krelvashimon.ini
+in_desktop krelvashimon-4 ./abi_host.exe run &
+if wait_for_window "$unicode_folder"; then picture krelvashimon-4 explorer-unicode-folder
+else fail "no Explorer window on the folder named in three scripts"; fi
+
+echo "== $label 4. a label with \"/\": the warning box"
 printf '[krelvashimon]\r\nmenu=Tools/Explorer\r\n' >krelvashimon.ini
 in_desktop krelvashimon-3 ./abi_host.exe menu >"$work/menu.out" &
 host_pid=$!
