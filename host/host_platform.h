@@ -27,12 +27,12 @@ bool read_file(const char* path, kvo::string8& out);
 // Text of the system's ANSI code page in UTF-8.
 void ansi_to_utf8(const char* ansi, kvo::string8& out);
 
-// Until end_output, standard output and error show UTF-8 text readably, in
-// a console as well as in a file or a pipe.
-void begin_output();
-void end_output();
+// Formatted text (UTF-8) on standard output, shown readably in a console
+// as well as written as it is to a file or a pipe.
+void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// One line on standard error: the pieces in turn, then a line end.
+// One line on standard error, in the same way: the pieces in turn, then a
+// line end.
 void error_line(const char* first, const char* second = "", const char* third = "", const char* fourth = "");
 
 }  // namespace host_platform

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -71,8 +72,12 @@ void ansi_to_utf8(const char* ansi, kvo::string8& out) {
     }
 }
 
-void begin_output() {}
-void end_output() {}
+void print(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::vprintf(format, arguments);
+    va_end(arguments);
+}
 
 void error_line(const char* first, const char* second, const char* third, const char* fourth) {
     std::fprintf(stderr, "%s%s%s%s\n", first, second, third, fourth);

@@ -2,7 +2,9 @@
 // so that a settings file in a folder named in any script can be checked.
 #include <windows.h>
 
+#include <cstdarg>
 #include <cstdio>
+#include <cwchar>
 #include <cstring>
 #include <new>
 
@@ -43,7 +45,25 @@ void utf8_from_wide(const wchar_t* wide, kvo::string8& out) {
     out.close_buffer();
 }
 
-UINT console_code_page = 0;
+// UTF-8 text to a handle: a console gets its characters through the wide
+// call, which every Windows shows whatever the console's code page; a file
+// or a pipe gets the bytes, with Windows line ends.
+void write_text(HANDLE handle, const char* utf8) {
+    DWORD mode = 0, written = 0;
+    if (GetConsoleMode(handle, &mode)) {
+        wide_text wide(utf8, CP_UTF8);
+        WriteConsoleW(handle, wide.get(), static_cast<DWORD>(wcslen(wide.get())), &written, nullptr);
+        return;
+    }
+    for (const char* line = utf8; *line;) {
+        const char* end = std::strchr(line, '\n');
+        std::size_t length = end ? static_cast<std::size_t>(end - line) : std::strlen(line);
+        WriteFile(handle, line, static_cast<DWORD>(length), &written, nullptr);
+        if (!end) break;
+        WriteFile(handle, "\r\n", 2, &written, nullptr);
+        line = end + 1;
+    }
+}
 
 }  // namespace
 
@@ -101,29 +121,27 @@ void ansi_to_utf8(const char* ansi, kvo::string8& out) {
     utf8_from_wide(wide.get(), out);
 }
 
-// A console shows UTF-8 once it is told to; a file or a pipe gets the bytes
-// as they are. The C library hands the console each printf's text in one
-// write, so a character's bytes are never split between two.
-void begin_output() {
-    DWORD mode = 0;
-    if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) || GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode)) {
-        console_code_page = GetConsoleOutputCP();
-        SetConsoleOutputCP(CP_UTF8);
+void print(const char* format, ...) {
+    va_list arguments;
+    for (std::size_t size = 1024;; size *= 2) {
+        auto* text = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, size));
+        if (!text) throw std::bad_alloc();
+        va_start(arguments, format);
+        int length = _vsnprintf(text, size - 1, format, arguments);
+        va_end(arguments);
+        bool whole = length >= 0 && static_cast<std::size_t>(length) < size - 1;
+        if (whole) {
+            text[length] = 0;
+            write_text(GetStdHandle(STD_OUTPUT_HANDLE), text);
+        }
+        HeapFree(GetProcessHeap(), 0, text);
+        if (whole) return;
     }
-}
-
-void end_output() {
-    std::fflush(nullptr);
-    if (console_code_page != 0) SetConsoleOutputCP(console_code_page);
 }
 
 void error_line(const char* first, const char* second, const char* third, const char* fourth) {
-    std::fflush(nullptr);
     HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-    for (const char* piece : {first, second, third, fourth, "\r\n"}) {
-        DWORD written = 0;
-        WriteFile(error, piece, static_cast<DWORD>(std::strlen(piece)), &written, nullptr);
-    }
+    for (const char* piece : {first, second, third, fourth, "\n"}) write_text(error, piece);
 }
 
 }  // namespace host_platform

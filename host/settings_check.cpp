@@ -1,7 +1,6 @@
 #include "host/settings_check.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <new>
@@ -254,39 +253,39 @@ public:
           show_(file, show_key, show_key.read_size) {}
 
     void print_values() {
-        std::printf("settings file: %s\n", file_);
+        host_platform::print("settings file: %s\n", file_);
         describe(menu_);
-        std::printf("the command's label is \"%s\"\n", shown_ansi(menu_.text()).text());
+        host_platform::print("the command's label is \"%s\"\n", shown_ansi(menu_.text()).text());
         describe(location_);
-        std::printf("%s\n", group_text(group_for_location(location_.text())));
+        host_platform::print("%s\n", group_text(group_for_location(location_.text())));
         describe(path_);
         if (path_.written.units() > longest_path)
-            std::printf("nothing opens: the path is longer than %u characters\n", unsigned(longest_path));
+            host_platform::print("nothing opens: the path is longer than %u characters\n", unsigned(longest_path));
         else if (is_my_computer(path_.shown()))
-            std::printf("Explorer opens My Computer\n");
+            host_platform::print("Explorer opens My Computer\n");
         else if (is_desktop(path_.shown()))
-            std::printf("Explorer opens the Desktop with My Computer selected\n");
+            host_platform::print("Explorer opens the Desktop with My Computer selected\n");
         else
-            std::printf("Explorer opens %s\n", path_.shown());
+            host_platform::print("Explorer opens %s\n", path_.shown());
         describe(root_);
         if (is_desktop(path_.shown()))
-            std::printf("does not apply to :Desktop\n");
+            host_platform::print("does not apply to :Desktop\n");
         else if (switch_on(root_.text()))
-            std::printf("the folder becomes the top of Explorer's tree\n");
+            host_platform::print("the folder becomes the top of Explorer's tree\n");
         else
-            std::printf("Explorer's tree keeps its usual top\n");
+            host_platform::print("Explorer's tree keeps its usual top\n");
         describe(folder_);
-        std::printf("Explorer shows %s folder tree\n", switch_on(folder_.text()) ? "its" : "no");
+        host_platform::print("Explorer shows %s folder tree\n", switch_on(folder_.text()) ? "its" : "no");
         describe(show_);
-        std::printf("Explorer's window opens %s\n", window_text(show_command_for(show_.text())));
+        host_platform::print("Explorer's window opens %s\n", window_text(show_command_for(show_.text())));
 
         launch_request request;
         if (build_launch_request(root_.text(), folder_.text(), show_.text(), path_.shown(), request))
-            std::printf("Explorer request: %s %s, parameters \"%s\", window %s (show command %d)\n", explorer_verb,
+            host_platform::print("Explorer request: %s %s, parameters \"%s\", window %s (show command %d)\n", explorer_verb,
                         explorer_file, request.parameters, window_text(request.show_command),
                         request.show_command);
         else
-            std::printf("Explorer request: none, because a cut path would name another folder\n");
+            host_platform::print("Explorer request: none, because a cut path would name another folder\n");
     }
 
     void print_warnings() {
@@ -312,16 +311,16 @@ public:
 
 private:
     static void describe(const known_setting& setting) {
-        std::printf("%s = \"%s\" (%s): ", setting.key.name, setting.shown(),
+        host_platform::print("%s = \"%s\" (%s): ", setting.key.name, setting.shown(),
                     setting.from_file ? "from the file" : "default");
     }
 
     template <class... Pieces>
     void warn(const char* format, Pieces... pieces) {
         ++warnings_;
-        std::printf("warning: ");
-        std::printf(format, pieces...);
-        std::printf("\n");
+        host_platform::print("warning: ");
+        host_platform::print(format, pieces...);
+        host_platform::print("\n");
     }
 
     void warn_missing_section(const name_list& sections) {
@@ -485,7 +484,7 @@ private:
             warn("path=%s: no such folder; Explorer will report it", path_.shown());
             break;
         case host_platform::folder_answer::cannot_judge:
-            std::printf("note: this build cannot judge Windows paths, so whether %s exists is not checked\n",
+            host_platform::print("note: this build cannot judge Windows paths, so whether %s exists is not checked\n",
                         path_.shown());
             break;
         }
@@ -510,10 +509,10 @@ check_status check_file(const char* file) {
     report.print_values();
     report.print_warnings();
     if (report.warnings() == 0) {
-        std::printf("no warnings\n");
+        host_platform::print("no warnings\n");
         return check_clean;
     }
-    std::printf("%d warning%s\n", report.warnings(), report.warnings() == 1 ? "" : "s");
+    host_platform::print("%d warning%s\n", report.warnings(), report.warnings() == 1 ? "" : "s");
     return check_warnings;
 }
 

@@ -33,8 +33,5 @@ int main(int argc, char** argv) {
         }
         LocalFree(arguments);
     }
-    host_platform::begin_output();
-    check_status status = check_settings(argc == 3 ? file : nullptr);
-    host_platform::end_output();
-    return status;
+    return check_settings(argc == 3 ? file : nullptr);
 }
