@@ -47,20 +47,26 @@ bool ansi_file_name(const char* file, char* ansi, int size) {
            !substituted;
 }
 
+// The wide profile function's answer for a file named in UTF-8; 0 when a
+// name does not convert.
+__declspec(noinline) DWORD read_wide(const char* section, const char* key, const char* fallback, wchar_t* value,
+                                     DWORD units, const char* file) {
+    wchar_t wide_file[longest_file_name];
+    wide_name wide_section(section), wide_key(key), wide_fallback(fallback);
+    if (!wide_from_utf8(file, wide_file, longest_file_name) || !wide_section.fits() || !wide_key.fits() ||
+        !wide_fallback.fits())
+        return 0;
+    return GetPrivateProfileStringW(wide_section.get(), wide_key.get(), wide_fallback.get(), value, units, wide_file);
+}
+
 // What the ANSI function would answer for a file it cannot name: the wide
 // function's answer in the ANSI code page, as many whole characters as fit.
 // Values are read up to longest_text_read - 1 units.
 __declspec(noinline) std::uint32_t read_ansi_through_wide(const char* section, const char* key, const char* fallback,
                                                           char* buffer, std::uint32_t size, const char* file) {
     if (size == 0) return 0;
-    wchar_t wide_file[longest_file_name];
     wchar_t value[longest_text_read];
-    wide_name wide_section(section), wide_key(key), wide_fallback(fallback);
-    DWORD count = 0;
-    if (wide_from_utf8(file, wide_file, longest_file_name) && wide_section.fits() && wide_key.fits() &&
-        wide_fallback.fits())
-        count = GetPrivateProfileStringW(wide_section.get(), wide_key.get(), wide_fallback.get(), value,
-                                         size < longest_text_read ? size : longest_text_read, wide_file);
+    DWORD count = read_wide(section, key, fallback, value, size < longest_text_read ? size : longest_text_read, file);
     int bytes = 0;
     for (; count > 0; --count) {
         bytes = WideCharToMultiByte(CP_ACP, 0, value, static_cast<int>(count), buffer, static_cast<int>(size - 1),
@@ -98,14 +104,8 @@ std::uint32_t read_setting_text(const char* section, const char* key, const char
                                 std::uint32_t units, const char* file) {
     if (units == 0) return 0;
     if (units > longest_text_read) units = longest_text_read;
-    wchar_t wide_file[longest_file_name];
     wchar_t value[longest_text_read];
-    wide_name wide_section(section), wide_key(key), wide_fallback(fallback);
-    DWORD count = 0;
-    if (wide_from_utf8(file, wide_file, longest_file_name) && wide_section.fits() && wide_key.fits() &&
-        wide_fallback.fits())
-        count = GetPrivateProfileStringW(wide_section.get(), wide_key.get(), wide_fallback.get(), value, units,
-                                         wide_file);
+    DWORD count = read_wide(section, key, fallback, value, units, file);
     int bytes = count == 0 ? 0
                            : WideCharToMultiByte(CP_UTF8, 0, value, static_cast<int>(count), buffer,
                                                  static_cast<int>(utf8_bytes(units) - 1), nullptr, nullptr);
