@@ -12,6 +12,7 @@
 
 #include "host/host_platform.h"
 #include "platform/code_page_1252.h"
+#include "platform/utf8_encoder.h"
 
 namespace host_platform {
 
@@ -53,21 +54,8 @@ bool read_file(const char* path, kvo::string8& out) {
 void ansi_to_utf8(const char* ansi, kvo::string8& out) {
     out.assign("", kvo::whole_text);
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(ansi); *c; ++c) {
-        std::uint16_t unit = code_page_1252_unit(*c);
         char bytes[3];
-        std::size_t length = 1;
-        if (unit < 0x80) {
-            bytes[0] = static_cast<char>(unit);
-        } else if (unit < 0x800) {
-            bytes[0] = static_cast<char>(0xC0 | unit >> 6);
-            bytes[1] = static_cast<char>(0x80 | (unit & 0x3F));
-            length = 2;
-        } else {
-            bytes[0] = static_cast<char>(0xE0 | unit >> 12);
-            bytes[1] = static_cast<char>(0x80 | (unit >> 6 & 0x3F));
-            bytes[2] = static_cast<char>(0x80 | (unit & 0x3F));
-            length = 3;
-        }
+        std::size_t length = put_utf8(code_page_1252_unit(*c), bytes);
         out.append(bytes, length);
     }
 }

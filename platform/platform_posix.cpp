@@ -10,6 +10,7 @@
 #include "platform/native_hooks.h"
 #include "platform/platform.h"
 #include "platform/profile_reader.h"
+#include "platform/utf8_encoder.h"
 
 namespace {
 native_platform_hooks hooks{};
@@ -25,8 +26,7 @@ namespace platform {
 std::size_t cut_to_units(const char* text, std::size_t length, std::uint32_t units) {
     std::size_t kept = 0;
     while (kept < length) {
-        auto lead = static_cast<unsigned char>(text[kept]);
-        std::size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        std::size_t bytes = utf8_sequence_length(static_cast<unsigned char>(text[kept]));
         std::uint32_t taken = bytes == 4 ? 2 : 1;
         if (taken > units || kept + bytes > length) break;
         units -= taken;

@@ -7,6 +7,7 @@
 
 #include "platform/code_page_1252.h"
 #include "platform/utf8_decoder.h"
+#include "platform/utf8_encoder.h"
 
 namespace {
 
@@ -42,22 +43,7 @@ struct ansi_text {
 struct utf8_text {
     static constexpr std::size_t most_bytes = 3;
 
-    static std::size_t put(unit c, char* at) {
-        auto* out = reinterpret_cast<unsigned char*>(at);
-        if (c < 0x80) {
-            out[0] = static_cast<unsigned char>(c);
-            return 1;
-        }
-        if (c < 0x800) {
-            out[0] = static_cast<unsigned char>(0xC0 | c >> 6);
-            out[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-            return 2;
-        }
-        out[0] = static_cast<unsigned char>(0xE0 | c >> 12);
-        out[1] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-        out[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        return 3;
-    }
+    static std::size_t put(unit c, char* at) { return put_utf8(c, at); }
 
     // Bytes taken by the first units units that put() wrote.
     static std::size_t span(const char* text, std::size_t units) {
@@ -686,8 +672,7 @@ std::uint32_t copy_fallback<utf8_text>(const char* fallback, char* buffer, std::
     std::size_t bytes = 0;
     std::uint32_t units = 0;
     for (const char* c = fallback ? fallback : ""; *c;) {
-        auto lead = static_cast<unsigned char>(*c);
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        std::size_t length = utf8_sequence_length(static_cast<unsigned char>(*c));
         std::uint32_t taken = length == 4 ? 2 : 1;
         if (units + taken > size - 1) break;
         std::memcpy(buffer + bytes, c, length);
