@@ -18,13 +18,14 @@ const setting_key* const known_keys[] = {&menu_key,  &location_key, &path_key,
 
 constexpr std::size_t longest_label = menu_key.read_size - 1;
 
+char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Levenshtein distance, ASCII letter case ignored; names longer than the
 // table are never close to ours.
 std::size_t distance_ignoring_case(const char* a, const char* b) {
     constexpr std::size_t longest = 64;
     std::size_t a_length = std::strlen(a), b_length = std::strlen(b);
     if (a_length > longest || b_length > longest) return ~std::size_t(0);
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
     std::size_t previous[longest + 1], current[longest + 1];
     for (std::size_t j = 0; j <= b_length; ++j) previous[j] = j;
     for (std::size_t i = 1; i <= a_length; ++i) {
@@ -112,16 +113,14 @@ private:
     char* block_ = nullptr;
 };
 
-// A line's key name: the text before its "=" (the reader has trimmed it).
+// Whether two lines set the same key: the text before their "=" (which the
+// reader has trimmed), ASCII letter case ignored.
 bool same_key(const char* line, const char* other) {
     const char* end = std::strchr(line, '=');
     const char* other_end = std::strchr(other, '=');
-    std::size_t length = static_cast<std::size_t>(end - line);
-    if (!end || !other_end || length != static_cast<std::size_t>(other_end - other)) return false;
-    for (std::size_t i = 0; i < length; ++i) {
-        char a = line[i], b = other[i];
-        if ((a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) != (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b)) return false;
-    }
+    if (!end || !other_end || end - line != other_end - other) return false;
+    for (; line != end; ++line, ++other)
+        if (fold(*line) != fold(*other)) return false;
     return true;
 }
 
