@@ -37,6 +37,7 @@ constexpr guid mainmenu_commands_class{0x35077B8C, 0x6E70, 0x47BA, {0xB9, 0xDD, 
 constexpr guid componentversion_class{0x10BB3EBD, 0xDDF7, 0x4975, {0xA3, 0xCC, 0x23, 0x08, 0x48, 0x29, 0x45, 0x3E}};
 constexpr guid command_id_expected{0x908174BA, 0xF4A5, 0x4DC2, {0xA6, 0x8E, 0xFE, 0x85, 0x3F, 0x18, 0xDA, 0x28}};
 constexpr guid group_file{0x8F487F1F, 0x419F, 0x47A7, {0x8E, 0xCF, 0xEC, 0x44, 0xAF, 0x44, 0x49, 0xA3}};
+constexpr guid group_edit{0x8CDA6B10, 0x0613, 0x4CFD, {0x87, 0x30, 0x3B, 0x9C, 0xBF, 0x4C, 0x6A, 0x39}};
 constexpr guid group_playback{0x53FA5B8A, 0xFCBC, 0x4296, {0xB9, 0x68, 0x45, 0xBA, 0xE6, 0x88, 0x88, 0x45}};
 constexpr guid group_view{0xF8BE5604, 0x165F, 0x4BB9, {0xB6, 0xA9, 0x15, 0xE5, 0x5E, 0x0E, 0x0D, 0x3A}};
 constexpr guid group_help{0x25DC3DB7, 0x996A, 0x4F48, {0xAF, 0x53, 0x71, 0x20, 0x32, 0xEF, 0xA0, 0x4F}};
@@ -762,7 +763,7 @@ void check_unicode_settings(component& c) {
         {"unicode: 1022 characters and an emoji are 1024 units", file_emoji_1024, nullptr, nullptr, &group_view},
         {"ANSI file: code page text", nullptr,
          "[krelvashimon]\r\npath=D:\\Musique \xe9t\xe9 \x80\r\nmenu=Caf\xe9 \x80\r\nlocation=edit\r\n",
-         L" /e,/root,D:\\Musique été €", nullptr},
+         L" /e,/root,D:\\Musique été €", &group_edit},
         {"UTF-8 with its mark", nullptr, "\xef\xbb\xbf[krelvashimon]\npath=D:\\\xd0\x9c\xd1\x83\xd0\xb7\n",
          L" /e,/root,D:\\Муз", &group_view},
         {"UTF-8 without a mark is read as ANSI", nullptr, "[krelvashimon]\npath=D:\\\xd0\x9c\xd1\x83\xd0\xb7\n",
@@ -789,7 +790,7 @@ void check_unicode_settings(component& c) {
         GetPrivateProfileStringA("krelvashimon", "menu", "Explorer", ansi_label, 255, settings_file);
         CHECK(std::strcmp(label.text, ansi_label) == 0, "label [%s], the ANSI reader gives [%s]", label.text,
               ansi_label);
-        if (row.group) CHECK(same(c.commands->parent_group(), *row.group), "parent_group");
+        CHECK(same(c.commands->parent_group(), *row.group), "parent_group");
     }
     settings(nullptr);
 }
