@@ -17,12 +17,7 @@ void compute_settings_path(kvo::string8& path) {
 }
 
 void read_setting(const kvo::string8& settings_path, const setting_key& key, char* buffer) {
-    read_setting(settings_path, key, buffer, key.read_size);
-}
-
-void read_setting(const kvo::string8& settings_path, const setting_key& key, char* buffer,
-                  std::uint32_t read_size) {
-    platform::read_setting(settings_section, key.name, key.fallback, buffer, read_size,
+    platform::read_setting(settings_section, key.name, key.fallback, buffer, key.read_size,
                            settings_path.get_text());
 }
 

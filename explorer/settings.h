@@ -30,9 +30,6 @@ void compute_settings_path(kvo::string8& path);
 // Reads key as the player's 8-bit text, with its own read size, into
 // buffer, which holds at least that.
 void read_setting(const kvo::string8& settings_path, const setting_key& key, char* buffer);
-// The same with another read size, for callers that look past the usual cut.
-void read_setting(const kvo::string8& settings_path, const setting_key& key, char* buffer,
-                  std::uint32_t read_size);
 // Reads key as written, in UTF-8: read_units counts characters (UTF-16
 // units), terminator included, and buffer holds
 // platform::utf8_bytes(read_units). Returns the value's length in units.
