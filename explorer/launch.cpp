@@ -51,19 +51,35 @@ bool build_parameters(bool folder_switch, bool root_switch, std::uint32_t path_u
 bool build_launch_request(const char* root, const char* folder, const char* show, const char* path,
                           launch_request& request) {
     request.show_command = show_command_for(show);
+    // Bounded twice: by characters, and by bytes against the room the target
+    // has, so that no count of characters can let a copy past the buffer.
     std::uint32_t units = utf16_length(path);
     if (units > longest_path) return false;
+    std::size_t bytes = std::strlen(path);
+    if (bytes >= parameters_capacity - switches_length) return false;
     static_assert(platform::utf8_bytes(longest_path) + 1 <= parameters_capacity - switches_length,
-                  "a path that passes fits the target's place");
-    std::memcpy(request.path_slot(), path, std::strlen(path) + 1);
+                  "every path that passes fits the target's place");
+    std::memcpy(request.path_slot(), path, bytes + 1);
     return build_parameters(switch_on(folder), switch_on(root), units, request);
 }
 
 std::uint32_t utf16_length(const char* text) {
     std::uint32_t units = 0;
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) {
-        if ((*c & 0xC0) != 0x80) ++units;
-        if (*c >= 0xF0) ++units;  // beyond U+FFFF: a surrogate pair
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c;) {
+        unsigned char lead = *c;
+        int length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                     : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        if (length == 0) return not_utf8;
+        // The second byte's range rules out overlong forms, surrogates and
+        // values beyond U+10FFFF.
+        unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        for (int i = 1; i < length; ++i) {
+            unsigned char next = c[i];
+            if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return not_utf8;
+        }
+        c += length;
+        units += length == 4 ? 2 : 1;  // beyond U+FFFF: a surrogate pair
     }
     return units;
 }

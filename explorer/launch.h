@@ -64,8 +64,11 @@ int show_command_for(const char* value);
 // the path is too long to pass whole.
 bool build_parameters(bool folder_switch, bool root_switch, std::uint32_t path_units, launch_request& request);
 // All four values at once (path in UTF-8): the same rules as run_command
-// applies.
+// applies. A path that is not UTF-8 does not fit either.
 bool build_launch_request(const char* root, const char* folder, const char* show, const char* path,
                           launch_request& request);
-// Characters (UTF-16 units) of UTF-8 text.
+// Characters (UTF-16 units) of UTF-8 text; not_utf8 when the text is not
+// well-formed UTF-8 (a stray continuation byte, a cut or overlong sequence,
+// a surrogate, a value beyond U+10FFFF).
+constexpr std::uint32_t not_utf8 = 0xFFFFFFFF;
 std::uint32_t utf16_length(const char* text);

@@ -32,6 +32,13 @@ void buffer_writer::write(const void* source, std::uint32_t count, abort_token&)
 std::uint32_t bounded_reader::read(void* destination, std::uint32_t count, abort_token& abort) {
     std::uint32_t asked = count < remaining ? count : remaining;
     std::uint32_t delivered = inner.read(destination, asked, abort);
+    // A stream that reports more bytes than it could have written has lost
+    // its place: nothing after it belongs to this record or the next.
+    if (delivered > asked) {
+        overran = true;
+        remaining = 0;
+        throw quelmodrin_io::exception_io_data_truncation();
+    }
     remaining -= delivered;
     return delivered;
 }
@@ -101,7 +108,9 @@ void write_records(stream_out& out, abort_token& abort) {
 void read_records(stream_in& in, abort_token& abort) {
     for (;;) {
         std::uint8_t identifier[16];
-        if (in.read(identifier, sizeof identifier, abort) != sizeof identifier) return;
+        std::uint32_t got = in.read(identifier, sizeof identifier, abort);
+        if (got > sizeof identifier) throw quelmodrin_io::exception_io_data_truncation();
+        if (got != sizeof identifier) return;
         std::uint8_t size_field[4];
         in.read_exact(size_field, sizeof size_field, abort);
         std::uint32_t size = load_le32(size_field);
@@ -117,6 +126,9 @@ void read_records(stream_in& in, abort_token& abort) {
         } catch (const quelmodrin_io::exception_io_data&) {
             // A variable's own format error: keep what it loaded, move on.
         }
+        // A stream that overran the record has no next record to move on to,
+        // whether or not the variable let the error through.
+        if (record.overran) throw quelmodrin_io::exception_io_data_truncation();
         if (record.remaining > 0) {
             stream_in& record_stream = record;
             record_stream.skip_exact(record.remaining, abort);

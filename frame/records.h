@@ -99,6 +99,9 @@ public:
 
     stream_in& inner;
     std::uint32_t remaining;
+    // Set once the inner stream reported more bytes than it was asked for:
+    // the read raised truncation, and the record boundary is lost.
+    bool overran = false;
 };
 
 // A stream_out that collects into a byte_buffer.

@@ -1,15 +1,16 @@
 // The launch request over arbitrary settings values: the parameters stay in
 // their buffer and carry the configured location whole, or nothing is asked.
-// Paths are UTF-8, as the settings reader gives them; their length counts
-// UTF-16 units, here by the standard library's own conversion.
-#include <codecvt>
+// A path's length counts UTF-16 units, here by the decoder the native
+// settings reader uses, which gives U+FFFD for every broken sequence; a path
+// that is not UTF-8 (which no settings read gives, but a caller might) is
+// never passed.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <locale>
 #include <string>
 
 #include "explorer/launch.h"
+#include "platform/utf8_decoder.h"
 
 // Paths of up to 1023 characters are passed whole; longer ones never.
 constexpr std::size_t longest_whole_path = 1023;
@@ -24,15 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static launch_request request;
     std::memset(request.parameters, 'Z', sizeof request.parameters);
     const std::string& path = values[3];
-    std::size_t path_units;
-    try {
-        std::wstring_convert<std::codecvt_utf8_utf16<char16_t>, char16_t> to_utf16;
-        path_units = to_utf16.from_bytes(path).size();
-    } catch (const std::range_error&) {
-        return 0;  // not UTF-8: never read from a settings file
-    }
+    std::size_t path_units = 0, replacements = 0, written_replacements = 0;
+    utf8_decoder decoder;
+    auto count = [&](std::uint16_t unit) {
+        ++path_units;
+        if (unit == utf8_decoder::replacement) ++replacements;
+    };
+    for (char byte : path) decoder.feed(static_cast<unsigned char>(byte), count);
+    decoder.finish(count);
+    for (std::size_t at = path.find("\xEF\xBF\xBD"); at != std::string::npos; at = path.find("\xEF\xBF\xBD", at + 3))
+        ++written_replacements;
+    bool utf8 = replacements == written_replacements;
     bool built = build_launch_request(values[0].c_str(), values[1].c_str(), values[2].c_str(), path.c_str(), request);
-    if (built != (path_units <= longest_whole_path)) std::abort();
+    if (built != (utf8 && path_units <= longest_whole_path)) std::abort();
     if (!built) return 0;
     std::size_t length = strnlen(request.parameters, sizeof request.parameters);
     if (length == sizeof request.parameters) std::abort();

@@ -311,6 +311,46 @@ TEST_F(command_set, build_launch_request_never_exceeds_its_buffer) {
     EXPECT_FALSE(build_launch_request("1", "1", "normal", too_long.c_str(), request));
 }
 
+std::string repeated(const std::string& piece, std::size_t count) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out += piece;
+    return out;
+}
+
+// Paths that are not UTF-8 never reach the shell, however few characters
+// their lead bytes promise; well-formed ones at the limits pass whole.
+TEST_F(command_set, build_launch_request_refuses_what_is_not_utf8) {
+    const std::string emoji = "\xF0\x9F\x8E\xB5";  // U+1F3B5, two units
+    const std::string cyrillic = "\xD0\x9C";       // U+041C
+    struct row {
+        const char* name;
+        std::string path;
+        bool passes;
+    } rows[] = {
+        {"D and 4000 continuation bytes", "D" + std::string(4000, '\x80'), false},
+        {"4000 continuation bytes", std::string(4000, '\xBF'), false},
+        {"a lead with no continuation", "D:\\\xD0", false},
+        {"a lead cut by ASCII", "D:\\\xE3\x81x", false},
+        {"overlong slash", "D:\xC0\xAF", false},
+        {"overlong three-byte form", "\xE0\x80\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"a byte no sequence starts with", "D:\\\xFF", false},
+        {"1023 Cyrillic letters", repeated(cyrillic, 1023), true},
+        {"1024 Cyrillic letters", repeated(cyrillic, 1024), false},
+        {"1021 letters and an emoji: 1023 units", std::string(1021, 'a') + emoji, true},
+        {"1022 letters and an emoji: 1024 units", std::string(1022, 'a') + emoji, false},
+        {"1023 three-byte characters", repeated("\xE6\x97\xA5", 1023), true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        launch_request request;
+        std::memset(request.parameters, 'Z', sizeof request.parameters);
+        EXPECT_EQ(build_launch_request("1", "1", "normal", r.path.c_str(), request), r.passes);
+        if (r.passes) EXPECT_EQ(std::string(request.parameters), " /e,/root," + r.path);
+    }
+}
+
 }  // namespace
 
 namespace {

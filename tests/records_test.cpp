@@ -290,6 +290,59 @@ TEST(read_records, data_ending_inside_a_claimed_payload_raises_truncation) {
     EXPECT_THROW(read_records(in, abort_flag), quelmodrin_io::exception_io_data_truncation);
 }
 
+// A host whose read reports more bytes than it was asked for: the record's
+// boundary is lost, so the error reaches the caller as a truncated record
+// would, and nothing past the call that overran is read or skipped.
+TEST(read_records, a_stream_reporting_more_than_asked_raises_truncation_and_reads_no_further) {
+    struct row {
+        const char* name;
+        std::function<void(stream_in&, std::uint32_t, abort_token&)> load;
+        call_list expected;
+    } rows[] = {
+        {"the variable reads",
+         [](stream_in& in, std::uint32_t, abort_token& abort) {
+             char head[4];
+             in.read(head, 4, abort);
+         },
+         {{"read", 16, 16}, {"read_exact", 4, 4}, {"read", 4, 4 + 3}}},
+        {"the variable swallows the error",
+         [](stream_in& in, std::uint32_t, abort_token& abort) {
+             char head[4];
+             try {
+                 in.read(head, 4, abort);
+             } catch (const quelmodrin_io::exception_io_data&) {
+             }
+             EXPECT_EQ(in.read(head, 4, abort), 0u);
+         },
+         {{"read", 16, 16}, {"read_exact", 4, 4}, {"read", 4, 4 + 3}, {"read", 0, 3}}},
+        {"the frame passes over the rest", [](stream_in&, std::uint32_t, abort_token&) {},
+         {{"read", 16, 16}, {"read_exact", 4, 4}, {"read", 6, 6 + 3}}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        test_variable v(5);
+        registry_scope scope({&v});
+        scripted_stream_in in(joined({record(5, bytes_of("abcdef")), record(6, bytes_of("z"))}));
+        // Honest for the header, then three bytes too many on every read.
+        v.on_load = [&](stream_in& stream, std::uint32_t size, abort_token& abort) {
+            in.over_report = 3;
+            r.load(stream, size, abort);
+        };
+        EXPECT_EQ(raised_error([&] { read_records(in, abort_flag); }),
+                  "exception_io_data_truncation: Unsupported format or corrupted file");
+        EXPECT_EQ(in.calls, r.expected);
+        EXPECT_LE(in.position, 20u + 6u);
+    }
+}
+
+TEST(read_records, a_stream_reporting_more_than_asked_for_an_identifier_raises_truncation) {
+    scripted_stream_in in(record(1, bytes_of("abc")));
+    in.over_report = 1;
+    EXPECT_EQ(raised_error([&] { read_records(in, abort_flag); }),
+              "exception_io_data_truncation: Unsupported format or corrupted file");
+    EXPECT_EQ(in.calls, (call_list{{"read", 16, 17}}));
+}
+
 TEST(bounded_reader, skip_reads_in_chunks_and_stops_at_the_end_of_data) {
     scripted_stream_in inner(std::vector<std::uint8_t>(300, 1));
     bounded_reader reader(inner, 1000);

@@ -37,8 +37,8 @@ std::uint32_t scripted_stream_in::read(void* destination, std::uint32_t count, a
     std::uint32_t got = count < available ? count : static_cast<std::uint32_t>(available);
     if (got) std::memcpy(destination, bytes_.data() + position, got);
     position += got;
-    calls.push_back({"read", count, got});
-    return got;
+    calls.push_back({"read", count, got + over_report});
+    return got + over_report;
 }
 
 void scripted_stream_in::read_exact(void* destination, std::uint32_t count, abort_token&) {

@@ -60,6 +60,8 @@ public:
 
     std::vector<stream_call> calls;
     std::size_t position = 0;
+    // A faulty host: read reports this many bytes more than it delivered.
+    std::uint32_t over_report = 0;
 
 private:
     std::vector<std::uint8_t> bytes_;

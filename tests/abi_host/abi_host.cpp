@@ -161,7 +161,8 @@ public:
         std::uint32_t got = count < left ? count : static_cast<std::uint32_t>(left);
         std::memcpy(destination, data + position, got);
         position += got;
-        return got;
+        ++reads;
+        return over_report_from > 0 && reads >= over_report_from ? got + 3 : got;
     }
     void read_exact(void* destination, std::uint32_t count, abort_token& abort) override {
         note("read_exact", count, abort);
@@ -191,6 +192,8 @@ public:
     char log[256] = "";
     abort_token* abort_seen = nullptr;
     int raise_on_read = 0;   // k: the k-th read raises
+    int over_report_from = 0;  // k: from the k-th read on, each reports 3 bytes more than it gave
+    int reads = 0;
     int raise_on_write = 0;  // k: the k-th write raises
     std::uint8_t written[64] = {};
     std::size_t written_size = 0;
@@ -1101,6 +1104,27 @@ void check_probe_records(const char* probe_library) {
     probe.client->read_settings(&whole, &abort);
     CHECK(std::strcmp(whole.log, "read(16) read_exact(4) read(4) read(2) read(16) read_exact(4) skip_exact(3) read(16)") == 0,
           "calls: %s", whole.log);
+
+    // A player's stream that reports more bytes than it was asked for, first
+    // inside the claimed record, then for the record's identifier: the error
+    // is a truncated record's, and nothing past that read is asked for.
+    struct {
+        const char* name;
+        int over_report_from;
+        const char* calls;
+    } overrun_rows[] = {{"probe: the stream reports more than the variable asked", 2,
+                         "read(16) read_exact(4) read(4)"},
+                        {"probe: the stream reports more than the identifier's size", 1, "read(16)"}};
+    for (const auto& row : overrun_rows) {
+        current_case = row.name;
+        memory_stream in(records, sizeof records);
+        in.over_report_from = row.over_report_from;
+        const char* message = read_catching_as<quelmodrin_io::exception_io_data_truncation>(probe, in);
+        CHECK(message && std::strcmp(message, "Unsupported format or corrupted file") == 0, "caught with [%s]",
+              message ? message : "(nothing)");
+        CHECK(std::strcmp(in.log, row.calls) == 0, "calls: %s", in.log);
+        CHECK(heap.live_count == live, "%d blocks left behind", heap.live_count - live);
+    }
 
     current_case = "probe: the player's stream raises inside the variable's load";
     memory_stream raising(records, sizeof records);
