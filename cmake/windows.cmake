@@ -94,8 +94,15 @@ endif()
 add_library(win32_program_entry OBJECT platform/win32_runtime/program_entry.cpp)
 target_include_directories(win32_program_entry PRIVATE ${CMAKE_SOURCE_DIR})
 
+#   windows_program(NAME [RUNTIME OBJECT_LIBRARY] FILE...)
+# RUNTIME replaces the run-time pieces (win32_runtime).
 function(windows_program name)
-  add_executable(${name} ${ARGN} $<TARGET_OBJECTS:win32_runtime> $<TARGET_OBJECTS:win32_program_entry>)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "RUNTIME" "")
+  if(NOT arg_RUNTIME)
+    set(arg_RUNTIME win32_runtime)
+  endif()
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS} $<TARGET_OBJECTS:${arg_RUNTIME}>
+                 $<TARGET_OBJECTS:win32_program_entry>)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   # msvcrt's own printf family: libstdc++'s configuration would switch the
   # C headers to mingw-w64's replacements, which live in a library we do
@@ -148,6 +155,7 @@ add_test(NAME dll_exports_imports_machine
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh $<TARGET_FILE:krelvashimon> ${PE_FORMAT})
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   include(${CMAKE_SOURCE_DIR}/tests/xp/xp.cmake)
+  include(${CMAKE_SOURCE_DIR}/tests/exception_paths/exception_paths.cmake)
 endif()
 
 include(${CMAKE_SOURCE_DIR}/tests/abi_host/abi_host.cmake)
@@ -174,6 +182,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
 endif()
 
 windows_program(profile_dump tests/profile_dump.cpp platform/platform_win32.cpp)
+windows_program(shell_open_test tests/shell_open_test.cpp platform/platform_win32.cpp)
 windows_program(code_page_dump tests/code_page_dump.cpp)
 windows_program(utf8_dump tests/utf8_dump.cpp)
 

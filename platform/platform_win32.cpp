@@ -140,9 +140,12 @@ std::uint32_t read_setting_lines(const char* section, char* buffer, std::uint32_
 void shell_open(const char* verb, const char* file, const char* parameters, int show_command) {
     wide_name wide_verb(verb), wide_file(file);
     wchar_t wide_parameters[longest_text_read + 16];
-    // Parameters too long to pass whole start nothing rather than something
-    // else.
-    if (!wide_from_utf8(parameters, wide_parameters, sizeof wide_parameters / sizeof wide_parameters[0])) return;
+    // Any text that does not convert whole (parameters too long to pass
+    // whole, a verb or file too long for its buffer) starts nothing rather
+    // than something else.
+    if (!wide_verb.fits() || !wide_file.fits() ||
+        !wide_from_utf8(parameters, wide_parameters, sizeof wide_parameters / sizeof wide_parameters[0]))
+        return;
     ShellExecuteW(nullptr, wide_verb.get(), wide_file.get(), wide_parameters, nullptr, show_command);
 }
 

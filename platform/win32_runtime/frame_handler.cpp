@@ -6,6 +6,13 @@
 // copy with the older format's magic number and hands it to msvcrt's
 // __CxxFrameHandler. Every Windows runs this one path.
 //
+// The older format has no flags word, and with it msvcrt's handler loses
+// the mark "C++ exceptions only" that the compiler sets on every function.
+// This handler keeps that rule itself, as the platform's does: for any other
+// exception (an access violation, a code raised by the host) and the unwind
+// for it, a marked function runs no cleanup and no catch, so a cleanup never
+// runs twice from a state that a finished scope has left behind.
+//
 // The handler receives the descriptor in eax and the four arguments of a
 // system exception handler on the stack. The copy stays alive for as long
 // as msvcrt's handler runs, which covers every catch block it calls; after
@@ -13,6 +20,16 @@
 
 extern "C" __attribute__((naked)) void __CxxFrameHandler3() {
     __asm__(
+        "cmpl $0x19930522, (%eax)\n\t"  // only descriptors of this format on carry the flags word
+        "jb 1f\n\t"
+        "testb $1, 32(%eax)\n\t"  // C++ exceptions only
+        "jz 1f\n\t"
+        "movl 4(%esp), %ecx\n\t"  // exception record
+        "cmpl $0xE06D7363, (%ecx)\n\t"  // the code of every C++ exception
+        "je 1f\n\t"
+        "movl $1, %eax\n\t"  // ExceptionContinueSearch
+        "retl\n"
+        "1:\n\t"
         "pushl %ebp\n\t"
         "movl %esp, %ebp\n\t"
         "subl $32, %esp\n\t"

@@ -14,6 +14,21 @@ constexpr std::uintptr_t default_cookie = 0x00002B992DDFA232;
 
 constexpr DWORD stack_buffer_overrun = 0xC0000409;
 
+// The processor feature that says the fast-fail interrupt exists (Windows 8
+// on), and the code it takes for a failed cookie check.
+constexpr DWORD fast_fail_available = 23;
+constexpr unsigned fast_fail_stack_cookie_check = 2;
+
+// A cookie that the loader or the start-up has set. On 32-bit, a cookie with
+// an empty high half could be forged by a string copy, so it counts as unset.
+bool cookie_is_set(std::uintptr_t cookie) {
+#if defined(_M_IX86)
+    return cookie != default_cookie && (cookie & 0xFFFF0000) != 0;
+#else
+    return cookie != default_cookie && cookie != 0;
+#endif
+}
+
 }  // namespace
 
 extern "C" {
@@ -29,6 +44,10 @@ void __security_check_cookie(std::uintptr_t cookie)
 #endif
 {
     if (cookie == __security_cookie) return;
+    // The fast-fail interrupt ends the process without running a single
+    // handler and leaves a crash report; systems without it (XP to 7) are
+    // ended from here.
+    if (IsProcessorFeaturePresent(fast_fail_available)) __fastfail(fast_fail_stack_cookie_check);
     TerminateProcess(GetCurrentProcess(), stack_buffer_overrun);
     __builtin_trap();
 }
@@ -55,10 +74,23 @@ __declspec(allocate(".00cfg")) void (*const __guard_dispatch_icall_fptr)() = &gu
 
 namespace windows_runtime {
 
+std::uintptr_t finished_stack_cookie(std::uintptr_t cookie) {
+#if defined(_M_X64)
+    cookie &= 0x0000FFFFFFFFFFFF;  // as the platform's own: the top two bytes stay zero
+#endif
+    if (cookie == default_cookie) return default_cookie + 1;
+#if defined(_M_IX86)
+    if ((cookie & 0xFFFF0000) == 0) cookie |= (cookie | 0x4711) << 16;
+#else
+    if (cookie == 0) return default_cookie + 1;
+#endif
+    return cookie;
+}
+
 // From sources that every Windows since XP has: the clock, the process and
 // thread, the tick and performance counters, and where the stack lies.
 __attribute__((no_stack_protector)) void initialize_stack_cookie() {
-    if (__security_cookie != default_cookie && __security_cookie != 0) return;
+    if (cookie_is_set(__security_cookie)) return;
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
     std::uintptr_t cookie = now.dwLowDateTime ^ now.dwHighDateTime;
@@ -72,10 +104,8 @@ __attribute__((no_stack_protector)) void initialize_stack_cookie() {
 #if defined(_M_X64)
     cookie ^= static_cast<std::uintptr_t>(counter.QuadPart) << 32;
     cookie ^= reinterpret_cast<std::uintptr_t>(&cookie) << 16;
-    cookie &= 0x0000FFFFFFFFFFFF;  // as the platform's own: the top two bytes stay zero
 #endif
-    if (cookie == default_cookie || cookie == 0) cookie = default_cookie + 1;
-    __security_cookie = cookie;
+    __security_cookie = finished_stack_cookie(cookie);
 }
 
 }  // namespace windows_runtime

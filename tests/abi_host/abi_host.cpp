@@ -29,6 +29,7 @@
 #include <new>
 
 #include "platform/win32_runtime/security.h"
+#include "tests/import_table.h"
 #include "tests/abi_host/player_interfaces.h"
 
 namespace {
@@ -298,28 +299,6 @@ DWORD WINAPI raising_profile_read(LPCSTR section, LPCSTR key, LPCSTR fallback, L
     return GetPrivateProfileStringA(section, key, fallback, buffer, size, file);
 }
 
-bool replace_import(HMODULE module, const char* dll, const char* name, void* replacement) {
-    auto base = reinterpret_cast<BYTE*>(module);
-    auto nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
-    IMAGE_DATA_DIRECTORY directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress); d->Name; ++d) {
-        if (dll && _stricmp(reinterpret_cast<char*>(base + d->Name), dll) != 0) continue;
-        auto names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
-        auto slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-        for (; names->u1.AddressOfData; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-            auto by_name = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<char*>(by_name->Name), name) != 0) continue;
-            DWORD old;
-            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &old);
-            slots->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
-            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, old, &old);
-            return true;
-        }
-    }
-    return false;
-}
-
 // ---- the settings file beside this program ----
 
 char settings_file[MAX_PATH];
@@ -418,20 +397,64 @@ constexpr std::uintptr_t unset_cookie = 0x00002B992DDFA232;
 // This program starts with the same run-time as the DLL. Wine's loader, like
 // that of Windows 8 and later, sets a cookie before the module starts, so
 // the module's own start-up (all that XP has) is run here by hand: it must
-// replace the unset value and keep one that is already set. The program's
-// own cookie is put back before anything returns through a checked frame.
+// replace the unset value and, on 32-bit, one whose high half is empty (a
+// string copy could forge it), and keep one that is already set. The
+// program's own cookie is put back before anything returns through a
+// checked frame.
 void check_cookie_start_up() {
-    current_case = "stack cookie start-up";
-    const std::uintptr_t own = __security_cookie;
-    __security_cookie = unset_cookie;
-    windows_runtime::initialize_stack_cookie();
-    const std::uintptr_t fresh = __security_cookie;
-    windows_runtime::initialize_stack_cookie();
-    const std::uintptr_t again = __security_cookie;
-    __security_cookie = own;
-    CHECK(fresh != unset_cookie && fresh != 0, "the unset cookie was kept");
-    CHECK(again == fresh, "a cookie already set was replaced");
-    CHECK(sizeof(void*) == 4 || (fresh >> 48) == 0, "the top two bytes of a 64-bit cookie are not zero");
+    const bool x86 = sizeof(void*) == 4;
+    struct {
+        const char* name;
+        std::uintptr_t start;
+        bool replaced;
+    } rows[] = {
+        {"stack cookie start-up: the unset value", unset_cookie, true},
+        {"stack cookie start-up: zero", 0, true},
+        {"stack cookie start-up: a high half of zero", 0x0000BEEF, x86},
+        {"stack cookie start-up: a cookie already set", static_cast<std::uintptr_t>(0x3A5C9E71), false},
+    };
+    for (const auto& row : rows) {
+        current_case = row.name;
+        const std::uintptr_t own = __security_cookie;
+        __security_cookie = row.start;
+        windows_runtime::initialize_stack_cookie();
+        const std::uintptr_t first = __security_cookie;
+        windows_runtime::initialize_stack_cookie();
+        const std::uintptr_t again = __security_cookie;
+        __security_cookie = own;
+        CHECK((first != row.start) == row.replaced, "started from %#llx, left %#llx",
+              static_cast<unsigned long long>(row.start), static_cast<unsigned long long>(first));
+        CHECK(first != unset_cookie && first != 0, "left the unset cookie");
+        CHECK(!x86 || (first & 0xFFFF0000) != 0, "left a high half of zero: %#lx", static_cast<unsigned long>(first));
+        CHECK(x86 || (static_cast<unsigned long long>(first) >> 48) == 0,
+              "the top two bytes of a 64-bit cookie are not zero");
+        CHECK(again == first, "a cookie already set was replaced");
+    }
+
+    // Gathered values as the start-up finishes them: never the unset value,
+    // on 32-bit never an empty high half (filled from the low half, as the
+    // platform's own start-up does).
+    struct {
+        std::uintptr_t gathered;
+        std::uintptr_t x86_cookie;
+    } finish_rows[] = {
+        {unset_cookie, unset_cookie + 1},
+        {0, 0x47110000},
+        {0x1234, 0x57351234},
+        {0x0000FFFF, 0xFFFFFFFF},
+        {0x12345678, 0x12345678},
+    };
+    for (const auto& row : finish_rows) {
+        current_case = "stack cookie: a gathered value finished";
+        std::uintptr_t cookie = windows_runtime::finished_stack_cookie(row.gathered);
+        if (x86)
+            CHECK(cookie == row.x86_cookie, "%#lx gave %#lx, want %#lx", static_cast<unsigned long>(row.gathered),
+                  static_cast<unsigned long>(cookie), static_cast<unsigned long>(row.x86_cookie));
+        else
+            CHECK(cookie != unset_cookie && cookie != 0 && (static_cast<unsigned long long>(cookie) >> 48) == 0,
+                  "%#llx gave %#llx", static_cast<unsigned long long>(row.gathered),
+                  static_cast<unsigned long long>(cookie));
+    }
 }
 
 void check_binding(component& c) {

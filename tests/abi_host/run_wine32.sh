@@ -2,7 +2,8 @@
 # The 32-bit cases under 32-bit Wine, all in one run (one boot when the VM
 # is needed): the platform-ABI host against the 32-bit DLL, the stack
 # overrun twin, the XP twins with the stand-in for XP's msvcrt.dll in every
-# mode of the host, the shipped host program's settings check against its
+# mode of the host, the table of exception paths through the module's own
+# frame handler and msvcrt's, the shipped host program's settings check against its
 # table of settings files, and the pictures of what a person sees (saved in
 # build/screens as 32-bit-*.png). Each step reports its own exit status and
 # is judged on its own; a step that is missing from the output fails the run.
@@ -15,10 +16,13 @@ source "$root/tests/abi_host/judge_output.sh"
 payload=$(mktemp -d)
 trap 'rm -rf "$payload" "$payload.stdout" "$payload.stderr"' EXIT
 need() { [ -f "$1" ] || { echo "FAIL: missing $1"; exit 1; }; cp "$1" "$2"; }
-for file in abi_host.exe krelvashimon.dll krelvashimon_probe.dll krelvashimon_overrun.dll krelvashimon-host.exe; do
+for file in abi_host.exe krelvashimon.dll krelvashimon_probe.dll krelvashimon_overrun.dll krelvashimon-host.exe \
+  shell_open_test.exe; do
   need "$build/$file" "$payload/"
 done
-mkdir -p "$payload/xp" "$payload/tests" "$payload/package"
+mkdir -p "$payload/xp" "$payload/tests" "$payload/package" "$payload/exception_paths"
+for file in exception_paths.exe exception_paths_msvcrt.exe; do need "$build/$file" "$payload/exception_paths/"; done
+cp "$root/tests/exception_paths/compare.sh" "$payload/exception_paths/"
 need "$build/abi_host.exe" "$payload/xp/"
 for file in krelvashimon.dll krelvashimon_probe.dll msvcrt_xp.dll; do need "$build/xp/$file" "$payload/xp/"; done
 cp "$root/tests/settings_check_test.sh" "$payload/tests/"
@@ -31,9 +35,11 @@ xp() { (cd xp && WINEDEBUG=warn+module wine abi_host.exe "$@" 2>module.log; stat
         grep 'No implementation' module.log; exit $status); }
 step abi_host wine abi_host.exe
 step overrun wine abi_host.exe overrun
+step shell_open wine shell_open_test.exe
 step xp_checks xp
 step xp_menu xp menu
 step xp_run xp run
+step exception_paths bash exception_paths/compare.sh exception_paths
 step settings_check bash tests/settings_check_test.sh --wine krelvashimon-host.exe \
   "shipped 32-bit program under $(wine --version)"
 step screens bash take_screens.sh 32-bit outbox
@@ -61,9 +67,11 @@ exactly() { [ "$2" = "$1" ] || { echo "unexpected output:"; head -20 <<<"$2"; re
 has_line() { grep -q "$1" <<<"$2" || { echo "no line matching $1"; return 1; }; }
 judge abi_host 0 judge_abi_host_output 32
 judge overrun 0 judge_overrun_output
+judge shell_open 0 has_line '^shell_open: \([0-9]*\) of \1 rows as expected$'
 judge xp_checks 0 judge_abi_host_output 32
 judge xp_menu 0 exactly "label: Explorer"
 judge xp_run 0 exactly "run: requested"
+judge exception_paths 0 has_line '^exception paths: \([0-9]*\) of \1 rows as msvcrt'"'"'s __CxxFrameHandler3$'
 judge settings_check 0 has_line '^settings check (.*): \([0-9]*\) of \1 rows as expected$'
 judge screens 0 has_line '^== 32-bit: all screen checks passed$'
 bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" 4 || failed=1

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Runs the platform-ABI host against the 64-bit DLL under wine64, in a Wine
 # prefix of its own and a folder of its own (the settings file lies beside
-# the host); then the stack overrun twin, which must end its process.
+# the host); then the stack overrun twin, which must end its process, and
+# the seam's shell request with text that does not convert.
 #
 #   run_wine64.sh BUILD_FOLDER
 set -u
@@ -11,7 +12,7 @@ source "$(dirname "$0")/judge_output.sh"
 work=$(mktemp -d)
 trap 'wine_stop; rm -rf "$work"' EXIT
 mkdir -p "$work/player"
-for file in abi_host.exe krelvashimon.dll krelvashimon_probe.dll krelvashimon_overrun.dll; do
+for file in abi_host.exe krelvashimon.dll krelvashimon_probe.dll krelvashimon_overrun.dll shell_open_test.exe; do
   [ -f "$build/$file" ] || { echo "FAIL: missing $build/$file"; exit 1; }
   cp "$build/$file" "$work/player/"
 done
@@ -29,3 +30,7 @@ overrun=$(tr -d '\r' <"$work/stdout")
 echo "$overrun"
 judge_overrun_output "$overrun" || exit 1
 [ $status -eq 0 ] || { echo "FAIL: the overrun check exited $status"; exit 1; }
+
+"$WINE64" ./shell_open_test.exe >"$work/stdout" 2>/dev/null; status=$?
+tr -d '\r' <"$work/stdout"
+[ $status -eq 0 ] || { echo "FAIL: shell_open_test exited $status"; exit 1; }
