@@ -182,7 +182,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
 endif()
 
 windows_program(profile_dump tests/profile_dump.cpp platform/platform_win32.cpp)
-windows_program(shell_open_test tests/shell_open_test.cpp platform/platform_win32.cpp)
+windows_program(shell_open_check tests/shell_open_check.cpp platform/platform_win32.cpp)
 windows_program(code_page_dump tests/code_page_dump.cpp)
 windows_program(utf8_dump tests/utf8_dump.cpp)
 

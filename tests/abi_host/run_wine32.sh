@@ -17,7 +17,7 @@ payload=$(mktemp -d)
 trap 'rm -rf "$payload" "$payload.stdout" "$payload.stderr"' EXIT
 need() { [ -f "$1" ] || { echo "FAIL: missing $1"; exit 1; }; cp "$1" "$2"; }
 for file in abi_host.exe krelvashimon.dll krelvashimon_probe.dll krelvashimon_overrun.dll krelvashimon-host.exe \
-  shell_open_test.exe; do
+  shell_open_check.exe; do
   need "$build/$file" "$payload/"
 done
 mkdir -p "$payload/xp" "$payload/tests" "$payload/package" "$payload/exception_paths"
@@ -35,7 +35,7 @@ xp() { (cd xp && WINEDEBUG=warn+module wine abi_host.exe "$@" 2>module.log; stat
         grep 'No implementation' module.log; exit $status); }
 step abi_host wine abi_host.exe
 step overrun wine abi_host.exe overrun
-step shell_open wine shell_open_test.exe
+step shell_open wine shell_open_check.exe
 step xp_checks xp
 step xp_menu xp menu
 step xp_run xp run

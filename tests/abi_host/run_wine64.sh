@@ -12,7 +12,7 @@ source "$(dirname "$0")/judge_output.sh"
 work=$(mktemp -d)
 trap 'wine_stop; rm -rf "$work"' EXIT
 mkdir -p "$work/player"
-for file in abi_host.exe krelvashimon.dll krelvashimon_probe.dll krelvashimon_overrun.dll shell_open_test.exe; do
+for file in abi_host.exe krelvashimon.dll krelvashimon_probe.dll krelvashimon_overrun.dll shell_open_check.exe; do
   [ -f "$build/$file" ] || { echo "FAIL: missing $build/$file"; exit 1; }
   cp "$build/$file" "$work/player/"
 done
@@ -31,6 +31,6 @@ echo "$overrun"
 judge_overrun_output "$overrun" || exit 1
 [ $status -eq 0 ] || { echo "FAIL: the overrun check exited $status"; exit 1; }
 
-"$WINE64" ./shell_open_test.exe >"$work/stdout" 2>/dev/null; status=$?
+"$WINE64" ./shell_open_check.exe >"$work/stdout" 2>/dev/null; status=$?
 tr -d '\r' <"$work/stdout"
-[ $status -eq 0 ] || { echo "FAIL: shell_open_test exited $status"; exit 1; }
+[ $status -eq 0 ] || { echo "FAIL: shell_open_check exited $status"; exit 1; }
