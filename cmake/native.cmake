@@ -27,7 +27,8 @@ set_target_properties(krelvashimon PROPERTIES PREFIX "" OUTPUT_NAME krelvashimon
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp)
 
 function(unit_tests name objects)
-  add_executable(${name} ${UNIT_TEST_SOURCES} tests/test_support.cpp host/host_receiver.cpp)
+  add_executable(${name} ${UNIT_TEST_SOURCES} tests/test_support.cpp host/host_receiver.cpp
+                 ${SETTINGS_FILE_SOURCES} settings_file/system_posix.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${WARNINGS} ${ARGN})
   target_link_options(${name} PRIVATE ${ARGN})
@@ -40,7 +41,7 @@ unit_tests(unit_tests component_plain -O1)
 unit_tests(unit_tests_sanitized component_sanitized -O1 -g ${SANITIZERS})
 
 add_executable(krelvashimon-host host/host.cpp host/host_receiver.cpp ${SETTINGS_CHECK_SOURCES}
-               host/host_platform_posix.cpp platform/platform_posix.cpp ${PROFILE_READER_SOURCES})
+               settings_file/system_posix.cpp host/host_platform_posix.cpp platform/platform_posix.cpp ${PROFILE_READER_SOURCES})
 target_include_directories(krelvashimon-host PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(krelvashimon-host PRIVATE ${WARNINGS} -Werror)
 target_link_libraries(krelvashimon-host PRIVATE ${CMAKE_DL_LIBS})

@@ -173,7 +173,8 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
 endif()
 
 # The host program as the player's users run it: the settings check.
-windows_program(krelvashimon-host host/windows_host.cpp ${SETTINGS_CHECK_SOURCES} host/host_platform_win32.cpp
+windows_program(krelvashimon-host host/windows_host.cpp ${SETTINGS_CHECK_SOURCES} settings_file/system_win32.cpp
+                host/host_platform_win32.cpp
                 platform/platform_win32.cpp)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   add_test(NAME settings_check_under_wine64

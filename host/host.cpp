@@ -24,6 +24,7 @@
 #include "explorer/version.h"
 #include "frame/client.h"
 #include "host/host_receiver.h"
+#include "host/set_command.h"
 #include "host/settings_check.h"
 #include "platform/native_hooks.h"
 
@@ -251,7 +252,8 @@ int usage(const char* message) {
     std::fprintf(stderr,
                  "usage: krelvashimon-host [--library PATH] [--deny] [--services-off] "
                  "info|menu|run|session...\n"
-                 "       krelvashimon-host check [FILE]\n");
+                 "       krelvashimon-host check [FILE]\n"
+                 "       krelvashimon-host set KEY=VALUE... [--file FILE]\n");
     return 2;
 }
 
@@ -275,6 +277,8 @@ int main(int argc, char** argv) {
         } else if (argument == "check") {
             if (i != 1 || argc > 3) return usage("check takes at most one settings file, and nothing else");
             return check_settings(argc == 3 ? argv[2] : nullptr);
+        } else if (argument == "set" && i == 1) {
+            return run_set_command(argc - 2, argv + 2);
         } else if (argument == "session") {
             commands.insert(commands.end(), {"info", "menu", "run"});
         } else {

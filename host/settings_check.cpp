@@ -9,57 +9,12 @@
 #include "explorer/settings.h"
 #include "host/host_platform.h"
 #include "platform/platform.h"
+#include "settings_file/values.h"
 #include "text/storage.h"
 
 namespace {
 
-const setting_key* const known_keys[] = {&menu_key,  &location_key, &path_key,
-                                          &root_key, &folder_key,   &show_key};
-
-constexpr std::size_t longest_label = menu_key.read_size - 1;
-
 char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Levenshtein distance, ASCII letter case ignored; names longer than the
-// table are never close to ours.
-std::size_t distance_ignoring_case(const char* a, const char* b) {
-    constexpr std::size_t longest = 64;
-    std::size_t a_length = std::strlen(a), b_length = std::strlen(b);
-    if (a_length > longest || b_length > longest) return ~std::size_t(0);
-    std::size_t previous[longest + 1], current[longest + 1];
-    for (std::size_t j = 0; j <= b_length; ++j) previous[j] = j;
-    for (std::size_t i = 1; i <= a_length; ++i) {
-        current[0] = i;
-        for (std::size_t j = 1; j <= b_length; ++j) {
-            std::size_t substitute = previous[j - 1] + (fold(a[i - 1]) == fold(b[j - 1]) ? 0 : 1);
-            std::size_t remove = previous[j] + 1, insert = current[j - 1] + 1;
-            current[j] = substitute < remove ? (substitute < insert ? substitute : insert)
-                                             : (remove < insert ? remove : insert);
-        }
-        std::memcpy(previous, current, sizeof current);
-    }
-    return previous[b_length];
-}
-
-const setting_key* known_key(const char* name) {
-    for (const setting_key* key : known_keys)
-        if (equals_ignoring_case(name, key->name)) return key;
-    return nullptr;
-}
-
-// The known key a misspelt name most likely meant, if any is close.
-const setting_key* nearest_known_key(const char* name) {
-    const setting_key* nearest = nullptr;
-    std::size_t best = 3;
-    for (const setting_key* key : known_keys) {
-        std::size_t distance = distance_ignoring_case(name, key->name);
-        if (distance < best && distance < std::strlen(key->name)) {
-            best = distance;
-            nearest = key;
-        }
-    }
-    return nearest;
-}
 
 // A list of names from the settings reader, grown until it is whole.
 class name_list {

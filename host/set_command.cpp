@@ -1,0 +1,86 @@
+#include "host/set_command.h"
+
+#include <cstring>
+#include <new>
+
+#include "explorer/settings.h"
+#include "host/host_platform.h"
+#include "settings_file/save.h"
+#include "settings_file/system.h"
+
+namespace {
+
+constexpr int usage_error = save_failed;
+
+int usage(const char* message) {
+    host_platform::error_line("krelvashimon-host: ", message);
+    host_platform::error_line("usage: krelvashimon-host set KEY=VALUE... [--file FILE]");
+    return usage_error;
+}
+
+int set_keys(int count, const char* const* arguments) {
+    const char* file = nullptr;
+    growable<setting_change> changes;
+    growable<char> names;  // each change's key, NUL-terminated, one after another
+    growable<std::size_t> name_starts;
+    for (int i = 0; i < count; ++i) {
+        const char* argument = arguments[i];
+        if (std::strcmp(argument, "--file") == 0) {
+            if (i + 1 == count || file) return usage("--file takes one settings file");
+            file = arguments[++i];
+            continue;
+        }
+        const char* equals = std::strchr(argument, '=');
+        if (!equals) return usage("each setting is KEY=VALUE");
+        name_starts.push(names.size());
+        names.append(argument, static_cast<std::size_t>(equals - argument));
+        names.push(0);
+        changes.push(setting_change{nullptr, equals + 1});
+    }
+    if (changes.size() == 0) return usage("no setting given");
+    for (std::size_t i = 0; i < changes.size(); ++i) changes[i].key = names.data() + name_starts[i];
+
+    kvo::string8 path;
+    if (file)
+        host_platform::absolute_path(file, path);
+    else
+        compute_settings_path(path);
+    save_report report;
+    save_settings(path.get_text(), changes.data(), changes.size(), report);
+    switch (report.status) {
+    case save_refused:
+        host_platform::error_line("krelvashimon-host: refused: ", report.reason.get_text(),
+                                  "; the file is unchanged");
+        return save_refused;
+    case save_failed:
+        host_platform::error_line("krelvashimon-host: cannot save: ", report.reason.get_text(),
+                                  "; the file is unchanged");
+        return save_failed;
+    case save_done: break;
+    }
+    host_platform::print("%s %s\n", report.created ? "created" : "saved", path.get_text());
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        host_platform::print("  %s=%s\n", changes[i].key, changes[i].value);
+    if (!report.created && report.encodings.after != report.encodings.before)
+        host_platform::print("the file is now %s: a value cannot be held in %s\n",
+                             encoding_name(report.encodings.after), encoding_name(report.encodings.before));
+    else if (report.created)
+        host_platform::print("written as %s\n", encoding_name(report.encodings.after));
+    kvo::string8 copy;
+    if (settings_system::virtual_store_copy(path.get_text(), copy))
+        host_platform::print("note: Windows keeps another copy of this file at %s; a player without a manifest "
+                             "reads that copy, not this file, and the settings window can move it aside\n",
+                             copy.get_text());
+    return save_done;
+}
+
+}  // namespace
+
+int run_set_command(int count, const char* const* arguments) {
+    try {
+        return set_keys(count, arguments);
+    } catch (const std::bad_alloc&) {
+        host_platform::error_line("krelvashimon-host: out of memory; the file is unchanged");
+        return save_failed;
+    }
+}

@@ -1,0 +1,404 @@
+#include "settings_file/document.h"
+
+#include <cstring>
+
+#include "platform/utf8_decoder.h"
+#include "platform/utf8_encoder.h"
+
+namespace {
+
+using unit = std::uint16_t;
+
+constexpr char section_name[] = "krelvashimon";
+
+bool is_blank(unit c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+unit fold(unit c) { return (c >= 'A' && c <= 'Z') ? static_cast<unit>(c - 'A' + 'a') : c; }
+
+bool same_name(const unit* name, std::size_t length, const char* wanted) {
+    if (length != std::strlen(wanted)) return false;
+    for (std::size_t i = 0; i < length; ++i)
+        if (fold(name[i]) != fold(static_cast<unsigned char>(wanted[i]))) return false;
+    return true;
+}
+
+void units_from_utf8(const std::uint8_t* bytes, std::size_t length, growable<unit>& out) {
+    utf8_decoder decoder;
+    auto emit = [&out](unit c) { out.push(c); };
+    for (std::size_t i = 0; i < length; ++i) decoder.feed(bytes[i], emit);
+    decoder.finish(emit);
+}
+
+void utf8_from_units(const unit* units, std::size_t length, growable<std::uint8_t>& out) {
+    for (std::size_t i = 0; i < length; ++i) {
+        unit c = units[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+            std::uint32_t value = 0x10000 + ((c - 0xD800u) << 10 | (units[++i] - 0xDC00u));
+            std::uint8_t sequence[4] = {static_cast<std::uint8_t>(0xF0 | value >> 18),
+                                        static_cast<std::uint8_t>(0x80 | (value >> 12 & 0x3F)),
+                                        static_cast<std::uint8_t>(0x80 | (value >> 6 & 0x3F)),
+                                        static_cast<std::uint8_t>(0x80 | (value & 0x3F))};
+            out.append(sequence, 4);
+            continue;
+        }
+        char sequence[3];
+        std::size_t n = put_utf8(c, sequence);
+        out.append(reinterpret_cast<std::uint8_t*>(sequence), n);
+    }
+}
+
+bool utf8_beyond_ascii(const std::uint8_t* bytes, std::size_t length) {
+    bool beyond = false, broken = false;
+    utf8_decoder decoder;
+    auto emit = [&](unit c) {
+        if (c == utf8_decoder::replacement) broken = true;
+        if (c >= 0x80) beyond = true;
+    };
+    for (std::size_t i = 0; i < length && !broken; ++i) decoder.feed(bytes[i], emit);
+    decoder.finish(emit);
+    return beyond && !broken;
+}
+
+// One line of the file: its text [start, end) and its line end [end, next),
+// as byte offsets.
+struct line_span {
+    std::size_t start, end, next;
+};
+
+enum class line_kind { blank, header, key, other };
+
+// A line as the reader sees it.
+struct parsed_line {
+    line_kind kind = line_kind::blank;
+    growable<unit> name;  // header: the section's name; key: the key's name
+    bool has_equals = false;
+};
+
+class document {
+public:
+    document(const std::uint8_t* bytes, std::size_t length)
+        : bytes_(bytes), length_(length), encoding_(detect_encoding(bytes, length)) {
+        unit_bytes_ = encoding_ == file_encoding::utf16le || encoding_ == file_encoding::utf16be ? 2 : 1;
+        mark_ = encoding_ == file_encoding::utf8_marked ? 3 : unit_bytes_ == 2 ? 2 : 0;
+        find_lines();
+    }
+
+    file_encoding encoding() const { return encoding_; }
+    std::size_t length() const { return length_; }
+    std::size_t line_count() const { return lines_.size(); }
+    const line_span& line(std::size_t i) const { return lines_[i]; }
+
+    // The unit at a byte offset (a whole unit must lie there).
+    unit unit_at(std::size_t offset) const {
+        if (unit_bytes_ == 1) return bytes_[offset];
+        return encoding_ == file_encoding::utf16le ? static_cast<unit>(bytes_[offset] | bytes_[offset + 1] << 8)
+                                                   : static_cast<unit>(bytes_[offset] << 8 | bytes_[offset + 1]);
+    }
+    std::size_t unit_bytes() const { return unit_bytes_; }
+
+    // The line's text as the reader decodes it, up to a NUL.
+    void decode(const line_span& span, growable<unit>& out) const {
+        out.clear();
+        decode_bytes(bytes_ + span.start, span.end - span.start, out);
+        for (std::size_t i = 0; i < out.size(); ++i)
+            if (out[i] == 0) {
+                growable<unit> cut;
+                cut.append(out.data(), i);
+                out.take(cut);
+                break;
+            }
+    }
+
+    // The whole text after the mark, decoded as the user meant it: a UTF-8
+    // file without a mark as UTF-8.
+    void decode_all(growable<unit>& out) const {
+        if (encoding_ == file_encoding::utf8_plain)
+            units_from_utf8(bytes_ + mark_, length_ - mark_, out);
+        else
+            decode_bytes(bytes_ + mark_, length_ - mark_, out);
+    }
+
+    // Units in the file's own bytes; false when one has no exact form there.
+    bool encode(const unit* units, std::size_t count, growable<std::uint8_t>& out) const {
+        switch (encoding_) {
+        case file_encoding::ansi: return ansi_from_units(units, count, out);
+        case file_encoding::utf8_plain:
+            // Read as ANSI, written by its user as UTF-8: only ASCII means
+            // the same to both.
+            for (std::size_t i = 0; i < count; ++i)
+                if (units[i] >= 0x80) return false;
+            for (std::size_t i = 0; i < count; ++i) out.push(static_cast<std::uint8_t>(units[i]));
+            return true;
+        case file_encoding::utf8_marked: utf8_from_units(units, count, out); return true;
+        case file_encoding::utf16le:
+        case file_encoding::utf16be:
+            for (std::size_t i = 0; i < count; ++i) {
+                std::uint8_t pair[2] = {static_cast<std::uint8_t>(units[i] & 0xFF),
+                                        static_cast<std::uint8_t>(units[i] >> 8)};
+                if (encoding_ == file_encoding::utf16be) {
+                    std::uint8_t low = pair[0];
+                    pair[0] = pair[1];
+                    pair[1] = low;
+                }
+                out.append(pair, 2);
+            }
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void decode_bytes(const std::uint8_t* bytes, std::size_t length, growable<unit>& out) const {
+        switch (encoding_) {
+        case file_encoding::ansi:
+        case file_encoding::utf8_plain: units_from_ansi(bytes, length, out); break;
+        case file_encoding::utf8_marked: units_from_utf8(bytes, length, out); break;
+        case file_encoding::utf16le:
+        case file_encoding::utf16be:
+            for (std::size_t i = 0; i + 1 < length; i += 2) out.push(unit_at(static_cast<std::size_t>(bytes - bytes_) + i));
+            break;
+        }
+    }
+
+    void find_lines() {
+        std::size_t start = mark_;
+        std::size_t at = mark_;
+        while (at + unit_bytes_ <= length_) {
+            unit c = unit_at(at);
+            if (c != '\r' && c != '\n') {
+                at += unit_bytes_;
+                continue;
+            }
+            std::size_t next = at + unit_bytes_;
+            // CR LF is one line end here; the reader sees an empty line
+            // between, which changes nothing it reads.
+            if (c == '\r' && next + unit_bytes_ <= length_ && unit_at(next) == '\n') next += unit_bytes_;
+            lines_.push(line_span{start, at, next});
+            start = at = next;
+        }
+        if (start < length_) lines_.push(line_span{start, length_, length_});
+    }
+
+    const std::uint8_t* bytes_;
+    std::size_t length_;
+    file_encoding encoding_;
+    std::size_t unit_bytes_ = 1;
+    std::size_t mark_ = 0;
+    growable<line_span> lines_;
+};
+
+void parse(const growable<unit>& text, parsed_line& out) {
+    out.name.clear();
+    out.has_equals = false;
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && is_blank(text[begin])) ++begin;
+    if (begin == end) {
+        out.kind = line_kind::blank;
+        return;
+    }
+    if (text[begin] == '[') {
+        std::size_t close = end;
+        while (close > begin + 1 && text[close - 1] != ']') --close;
+        if (close == begin + 1) {
+            out.kind = line_kind::other;  // a "[" line without "]" is no header
+            return;
+        }
+        std::size_t name_begin = begin + 1, name_end = close - 1;
+        while (name_begin < name_end && is_blank(text[name_begin])) ++name_begin;
+        while (name_end > name_begin && is_blank(text[name_end - 1])) --name_end;
+        out.kind = line_kind::header;
+        out.name.append(text.data() + name_begin, name_end - name_begin);
+        return;
+    }
+    std::size_t name_end = begin;
+    while (name_end < end && text[name_end] != '=') ++name_end;
+    out.has_equals = name_end < end;
+    while (name_end > begin && is_blank(text[name_end - 1])) --name_end;
+    out.kind = line_kind::key;
+    out.name.append(text.data() + begin, name_end - begin);
+}
+
+// A piece of the new file: bytes [start, end) of the old one give way to
+// the replacement.
+struct splice {
+    std::size_t start, end;
+    std::size_t replacement_start, replacement_length;  // in the splices' shared bytes
+};
+
+bool needs_quotes(const growable<unit>& value) {
+    std::size_t n = value.size();
+    if (n == 0) return false;
+    if (is_blank(value[0]) || is_blank(value[n - 1])) return true;
+    return n >= 2 && (value[0] == '"' || value[0] == '\'') && value[n - 1] == value[0];
+}
+
+void ascii_units(const char* text, growable<unit>& out) {
+    for (; *text; ++text) out.push(static_cast<unsigned char>(*text));
+}
+
+// "key=value" in units, quoted where the reader would otherwise change it.
+void key_line(const setting_change& change, growable<unit>& out) {
+    ascii_units(change.key, out);
+    out.push('=');
+    growable<unit> value;
+    units_from_utf8(reinterpret_cast<const std::uint8_t*>(change.value), std::strlen(change.value), value);
+    bool quoted = needs_quotes(value);
+    if (quoted) out.push('"');
+    out.append(value.data(), value.size());
+    if (quoted) out.push('"');
+}
+
+// Every value in the file's encoding, or false when one does not fit.
+bool values_fit(const document& file, const setting_change* changes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        growable<unit> line;
+        key_line(changes[i], line);
+        growable<std::uint8_t> encoded;
+        if (!file.encode(line.data(), line.size(), encoded)) return false;
+    }
+    return true;
+}
+
+void edit(const document& file, const std::uint8_t* bytes, const setting_change* changes, std::size_t count,
+          growable<std::uint8_t>& out) {
+    static const unit crlf[] = {'\r', '\n'};
+    growable<std::uint8_t> pieces;
+    growable<splice> splices;
+    auto add = [&](std::size_t start, std::size_t end, const unit* units, std::size_t n) {
+        std::size_t before = pieces.size();
+        file.encode(units, n, pieces);
+        splices.push(splice{start, end, before, pieces.size() - before});
+    };
+
+    // The first section of our name: its header, and the lines up to the next header.
+    std::size_t header = file.line_count(), section_end = file.line_count();
+    parsed_line parsed;
+    growable<unit> text;
+    for (std::size_t i = 0; i < file.line_count(); ++i) {
+        file.decode(file.line(i), text);
+        parse(text, parsed);
+        if (parsed.kind != line_kind::header) continue;
+        if (header < file.line_count()) {
+            section_end = i;
+            break;
+        }
+        if (same_name(parsed.name.data(), parsed.name.size(), section_name)) header = i;
+    }
+
+    growable<unit> missing;
+    std::size_t last_filled = header;
+    growable<bool> found;
+    for (std::size_t k = 0; k < count; ++k) found.push(false);
+    if (header < file.line_count()) {
+        for (std::size_t i = header + 1; i < section_end; ++i) {
+            file.decode(file.line(i), text);
+            parse(text, parsed);
+            if (parsed.kind == line_kind::blank) continue;
+            last_filled = i;
+            if (parsed.kind != line_kind::key) continue;
+            for (std::size_t k = 0; k < count; ++k) {
+                if (found[k] || !same_name(parsed.name.data(), parsed.name.size(), changes[k].key)) continue;
+                found[k] = true;
+                const line_span& span = file.line(i);
+                growable<unit> line;
+                key_line(changes[k], line);
+                if (!parsed.has_equals) {
+                    add(span.start, span.end, line.data(), line.size());
+                    continue;
+                }
+                // Keep the name, the "=" and the blanks after it as written.
+                std::size_t value_start = span.start;
+                while (value_start < span.end && file.unit_at(value_start) != '=') value_start += file.unit_bytes();
+                value_start += file.unit_bytes();
+                while (value_start < span.end && (file.unit_at(value_start) == ' ' || file.unit_at(value_start) == '\t'))
+                    value_start += file.unit_bytes();
+                std::size_t key_length = std::strlen(changes[k].key) + 1;
+                add(value_start, span.end, line.data() + key_length, line.size() - key_length);
+            }
+        }
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        if (found[k]) continue;
+        key_line(changes[k], missing);
+        missing.append(crlf, 2);
+    }
+    if (missing.size() > 0) {
+        growable<unit> insertion;
+        std::size_t at;
+        if (header < file.line_count()) {
+            const line_span& after = file.line(last_filled);
+            at = after.next;
+            if (after.next == after.end) insertion.append(crlf, 2);
+        } else {
+            at = file.length();
+            if (file.line_count() > 0 && file.line(file.line_count() - 1).next == file.line(file.line_count() - 1).end)
+                insertion.append(crlf, 2);
+            ascii_units("[", insertion);
+            ascii_units(section_name, insertion);
+            ascii_units("]", insertion);
+            insertion.append(crlf, 2);
+        }
+        insertion.append(missing.data(), missing.size());
+        add(at, at, insertion.data(), insertion.size());
+    }
+
+    // Splices in order of their start. They never overlap; the insertion,
+    // added last, stays after a change that ends where it starts.
+    for (std::size_t i = 1; i < splices.size(); ++i)
+        for (std::size_t j = i; j > 0 && splices[j].start < splices[j - 1].start; --j) {
+            splice earlier = splices[j - 1];
+            splices[j - 1] = splices[j];
+            splices[j] = earlier;
+        }
+    out.clear();
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < splices.size(); ++i) {
+        const splice& s = splices[i];
+        out.append(bytes + copied, s.start - copied);
+        out.append(pieces.data() + s.replacement_start, s.replacement_length);
+        copied = s.end;
+    }
+    out.append(bytes + copied, file.length() - copied);
+}
+
+}  // namespace
+
+file_encoding detect_encoding(const std::uint8_t* bytes, std::size_t length) {
+    if (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) return file_encoding::utf16le;
+    if (length >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) return file_encoding::utf16be;
+    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) return file_encoding::utf8_marked;
+    return utf8_beyond_ascii(bytes, length) ? file_encoding::utf8_plain : file_encoding::ansi;
+}
+
+const char* encoding_name(file_encoding encoding) {
+    switch (encoding) {
+    case file_encoding::ansi: return "ANSI";
+    case file_encoding::utf8_plain: return "UTF-8 without a byte-order mark";
+    case file_encoding::utf8_marked: return "UTF-8 with a byte-order mark";
+    case file_encoding::utf16le: return "Unicode (UTF-16 LE)";
+    case file_encoding::utf16be: return "Unicode (UTF-16 BE)";
+    }
+    return "?";
+}
+
+edit_result set_values(const std::uint8_t* bytes, std::size_t length, const setting_change* changes,
+                       std::size_t count, growable<std::uint8_t>& out) {
+    document file(bytes, length);
+    edit_result result{file.encoding(), file.encoding()};
+    if (values_fit(file, changes, count)) {
+        edit(file, bytes, changes, count, out);
+        return result;
+    }
+    growable<unit> text;
+    file.decode_all(text);
+    growable<std::uint8_t> unicode;
+    static const std::uint8_t mark[] = {0xFF, 0xFE};
+    unicode.append(mark, 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::uint8_t pair[2] = {static_cast<std::uint8_t>(text[i] & 0xFF), static_cast<std::uint8_t>(text[i] >> 8)};
+        unicode.append(pair, 2);
+    }
+    document converted(unicode.data(), unicode.size());
+    edit(converted, unicode.data(), changes, count, out);
+    result.after = file_encoding::utf16le;
+    return result;
+}

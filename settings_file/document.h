@@ -1,0 +1,59 @@
+// A settings file as the profile functions read it, and the one edit the
+// programs around the component make to it: setting some of the six keys.
+//
+// The reading rules are the platform's: a file that starts with a byte-order
+// mark is UTF-8 or UTF-16 text, any other is the ANSI code page; lines end
+// at CR or LF and a NUL ends a line's text; a header is "[" name "]" after
+// blanks, closed by the line's last "]"; the first section of a name counts,
+// and in it the first line of a key, whether or not that line has an "=".
+//
+// The edit keeps every byte it does not have to change: comments, unknown
+// keys, other sections, order, blank lines and line ends. It changes the
+// occurrence of a key that the component reads, adds a missing key at the end
+// of the section and a missing section at the end of the file (new lines end
+// in CRLF). The encoding stays, unless a value cannot be held in it exactly;
+// then the whole file becomes UTF-16 LE with a byte-order mark, which both
+// the ANSI and the wide profile functions read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "settings_file/growable.h"
+
+enum class file_encoding {
+    ansi,         // no byte-order mark: the ANSI code page
+    utf8_plain,   // no byte-order mark, but UTF-8 beyond ASCII: still read as ANSI
+    utf8_marked,  // UTF-8 with its byte-order mark
+    utf16le,      // UTF-16, little-endian, with its mark
+    utf16be,      // UTF-16, big-endian, with its mark
+};
+
+file_encoding detect_encoding(const std::uint8_t* bytes, std::size_t length);
+
+// A name for people: "ANSI", "UTF-8 without a byte-order mark", ...
+const char* encoding_name(file_encoding encoding);
+
+// One key and its new value (UTF-8, already accepted by settings_file/values.h).
+struct setting_change {
+    const char* key;
+    const char* value;
+};
+
+struct edit_result {
+    file_encoding before;
+    file_encoding after;  // differs from before when a value did not fit
+};
+
+// The file's new bytes with every change made. bytes may be empty (a new
+// file). Values that would lose blanks or quotes to the reader are written
+// in quotes, so that they read back as given.
+edit_result set_values(const std::uint8_t* bytes, std::size_t length, const setting_change* changes,
+                       std::size_t count, growable<std::uint8_t>& out);
+
+// The ANSI code page of the system the program runs on (one implementation
+// per platform, in settings_file/system_*.cpp): decoding as the profile
+// functions do, and encoding only exactly, so that the reader gives the same
+// characters back; false when a character has no exact form.
+void units_from_ansi(const std::uint8_t* bytes, std::size_t length, growable<std::uint16_t>& out);
+bool ansi_from_units(const std::uint16_t* units, std::size_t length, growable<std::uint8_t>& out);

@@ -1,0 +1,74 @@
+#include "settings_file/save.h"
+
+#include "settings_file/system.h"
+#include "settings_file/values.h"
+
+namespace {
+
+bool refused(const setting_change* changes, std::size_t count, setting_change* named, kvo::string8& reason) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const setting_key* key = known_key(changes[i].key);
+        if (!key) {
+            reason.assign(changes[i].key, kvo::whole_text);
+            reason.append(": the component reads no such key", kvo::whole_text);
+            if (const setting_key* nearest = nearest_known_key(changes[i].key)) {
+                reason.append("; did you mean ", kvo::whole_text);
+                reason.append(nearest->name, kvo::whole_text);
+                reason.append("?", kvo::whole_text);
+            }
+            return true;
+        }
+        for (std::size_t j = 0; j < i; ++j)
+            if (named[j].key == key->name) {
+                reason.assign(key->name, kvo::whole_text);
+                reason.append(" is given twice", kvo::whole_text);
+                return true;
+            }
+        kvo::string8 why;
+        refusal(*key, changes[i].value, why);
+        if (why.get_length() > 0) {
+            reason.assign(key->name, kvo::whole_text);
+            reason.append("=", kvo::whole_text);
+            reason.append(changes[i].value, kvo::whole_text);
+            reason.append(": ", kvo::whole_text);
+            reason.append(why.get_text(), kvo::whole_text);
+            return true;
+        }
+        named[i] = setting_change{key->name, changes[i].value};
+    }
+    return false;
+}
+
+}  // namespace
+
+void save_settings(const char* path, const setting_change* changes, std::size_t count, save_report& report) {
+    growable<setting_change> named;
+    for (std::size_t i = 0; i < count; ++i) named.push(setting_change{nullptr, nullptr});
+    if (count == 0) {
+        report.status = save_refused;
+        report.reason.assign("nothing to set", kvo::whole_text);
+        return;
+    }
+    if (refused(changes, count, named.data(), report.reason)) {
+        report.status = save_refused;
+        return;
+    }
+    growable<std::uint8_t> bytes;
+    switch (settings_system::read_file(path, bytes, report.reason)) {
+    case settings_system::read_status::read: break;
+    case settings_system::read_status::missing: report.created = true; break;
+    case settings_system::read_status::not_a_file:
+        report.status = save_failed;
+        report.reason.assign(path, kvo::whole_text);
+        report.reason.append(" is not a regular file (a folder, a device or a pipe)", kvo::whole_text);
+        return;
+    case settings_system::read_status::failed: report.status = save_failed; return;
+    }
+    growable<std::uint8_t> edited;
+    report.encodings = set_values(bytes.data(), bytes.size(), named.data(), count, edited);
+    if (!settings_system::replace_file(path, edited.data(), edited.size(), report.reason)) {
+        report.status = save_failed;
+        return;
+    }
+    report.status = save_done;
+}

@@ -1,0 +1,25 @@
+// Setting keys in a settings file, all or nothing: the changes are checked
+// first (every value as settings_file/values.h accepts it, each key once),
+// then the file is read, edited (settings_file/document.h) and replaced in
+// one step (settings_file/system.h). Whatever fails, the file is left as it
+// was. Shared by `krelvashimon-host set` and the settings window.
+#pragma once
+
+#include <cstddef>
+
+#include "settings_file/document.h"
+#include "text/string8.h"
+
+// Exit status of `krelvashimon-host set`.
+enum save_status { save_done = 0, save_refused = 1, save_failed = 2 };
+
+struct save_report {
+    save_status status = save_done;
+    kvo::string8 reason;  // why it was refused or failed
+    bool created = false;
+    edit_result encodings{file_encoding::ansi, file_encoding::ansi};
+};
+
+// Changes name keys in any letter case; they are written under the keys'
+// own names.
+void save_settings(const char* path, const setting_change* changes, std::size_t count, save_report& report);

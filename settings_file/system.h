@@ -1,0 +1,36 @@
+// What the settings writer needs of the operating system: the file's bytes,
+// replacing it in one step, and (on Windows) the copy that VirtualStore
+// keeps for old programs. Paths are UTF-8. One implementation per platform;
+// the ANSI code page's two functions are declared in document.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "settings_file/growable.h"
+#include "text/string8.h"
+
+namespace settings_system {
+
+enum class read_status { read, missing, not_a_file, failed };
+
+// The whole file. A folder, a device or a pipe is not_a_file and is never
+// opened, so nothing waits on it; reason says why a read failed.
+read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::string8& reason);
+
+// Writes bytes to a new file beside path, flushes it to the disk and then
+// puts it in path's place in one step, so that path holds either the old
+// bytes or the new, never part of either. On failure the new file is
+// removed, path is as it was, and reason says why (naming the folder when
+// it is the folder that cannot be written).
+bool replace_file(const char* path, const std::uint8_t* bytes, std::size_t length, kvo::string8& reason);
+
+// The copy of path that Windows keeps under %LOCALAPPDATA%\VirtualStore for
+// programs without a manifest, when there is one; false elsewhere.
+bool virtual_store_copy(const char* path, kvo::string8& copy);
+
+// Renames the VirtualStore copy to a free name beside it ("… (moved aside
+// 1).ini"), never deleting it; the new name in moved_to.
+bool move_aside(const char* copy, kvo::string8& moved_to);
+
+}  // namespace settings_system

@@ -1,0 +1,224 @@
+// The settings writer's needs on Windows, through the wide calls so that a
+// folder named in any script works: a new file beside the old one, flushed,
+// then MoveFileExW with REPLACE_EXISTING and WRITE_THROUGH, which puts it in
+// the old name's place in one step.
+#include <windows.h>
+
+#include <cstring>
+#include <new>
+
+#include "settings_file/document.h"
+#include "settings_file/system.h"
+
+void units_from_ansi(const std::uint8_t* bytes, std::size_t length, growable<std::uint16_t>& out) {
+    if (length == 0) return;
+    int units = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), static_cast<int>(length),
+                                    nullptr, 0);
+    if (units <= 0) return;
+    growable<wchar_t> wide;
+    for (int i = 0; i < units; ++i) wide.push(0);
+    MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), static_cast<int>(length), wide.data(), units);
+    for (int i = 0; i < units; ++i) out.push(static_cast<std::uint16_t>(wide[i]));
+}
+
+bool ansi_from_units(const std::uint16_t* units, std::size_t length, growable<std::uint8_t>& out) {
+    if (length == 0) return true;
+    auto* wide = reinterpret_cast<const wchar_t*>(units);
+    BOOL substituted = FALSE;
+    int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, static_cast<int>(length), nullptr, 0, nullptr,
+                                    &substituted);
+    if (bytes <= 0 || substituted) return false;
+    growable<std::uint8_t> ansi;
+    for (int i = 0; i < bytes; ++i) ansi.push(0);
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, static_cast<int>(length), reinterpret_cast<char*>(ansi.data()),
+                        bytes, nullptr, &substituted);
+    // Only what reads back as the same characters counts as held.
+    growable<std::uint16_t> back;
+    units_from_ansi(ansi.data(), ansi.size(), back);
+    if (substituted || back.size() != length || std::memcmp(back.data(), units, length * 2) != 0) return false;
+    out.append(ansi.data(), ansi.size());
+    return true;
+}
+
+namespace settings_system {
+
+namespace {
+
+// UTF-8 to UTF-16, terminated.
+class wide_path {
+public:
+    explicit wide_path(const char* text) {
+        int units = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+        for (int i = 0; i < (units > 0 ? units : 1); ++i) units_.push(0);
+        if (units > 0) MultiByteToWideChar(CP_UTF8, 0, text, -1, units_.data(), units);
+    }
+    wide_path() { units_.push(0); }
+    const wchar_t* get() const { return units_.data(); }
+    // Appends UTF-16 text before the terminator.
+    void append(const wchar_t* text) {
+        units_.insert(units_.size() - 1, text, wcslen(text));
+    }
+
+private:
+    growable<wchar_t> units_;
+};
+
+void utf8_of(const wchar_t* wide, kvo::string8& out) {
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) {
+        out.assign("", kvo::whole_text);
+        return;
+    }
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.open_buffer(static_cast<std::size_t>(bytes)), bytes, nullptr, nullptr);
+    out.close_buffer();
+}
+
+void folder_of(const char* path, kvo::string8& folder) {
+    const char* slash = std::strrchr(path, '\\');
+    folder.assign(path, slash ? static_cast<std::size_t>(slash - path) : 0);
+}
+
+const char* error_text(DWORD error) {
+    switch (error) {
+    case ERROR_ACCESS_DENIED: return "access is denied (it may need administrator rights)";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return "another program holds it open";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return "the disk is full";
+    case ERROR_WRITE_PROTECT: return "the disk is write-protected";
+    case ERROR_PATH_NOT_FOUND: return "no such folder";
+    default: return "the system refused";
+    }
+}
+
+void explain(kvo::string8& reason, const char* what, const char* path, DWORD error) {
+    reason.assign(what, kvo::whole_text);
+    reason.append(path, kvo::whole_text);
+    reason.append(": ", kvo::whole_text);
+    reason.append(error_text(error), kvo::whole_text);
+}
+
+bool is_file(const wchar_t* path) {
+    DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::string8& reason) {
+    wide_path wide(path);
+    DWORD attributes = GetFileAttributesW(wide.get());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return read_status::missing;
+        explain(reason, "cannot read ", path, error);
+        return read_status::failed;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return read_status::not_a_file;
+    HANDLE file = CreateFileW(wide.get(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        explain(reason, "cannot read ", path, GetLastError());
+        return read_status::failed;
+    }
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return read_status::not_a_file;
+    }
+    bytes.clear();
+    std::uint8_t chunk[2048];  // under a page: no stack probe
+    DWORD got = 0;
+    BOOL read = TRUE;
+    while ((read = ReadFile(file, chunk, sizeof chunk, &got, nullptr)) && got > 0) bytes.append(chunk, got);
+    DWORD error = GetLastError();
+    CloseHandle(file);
+    if (!read) {
+        explain(reason, "cannot read ", path, error);
+        return read_status::failed;
+    }
+    return read_status::read;
+}
+
+bool replace_file(const char* path, const std::uint8_t* bytes, std::size_t length, kvo::string8& reason) {
+    wide_path target(path);
+    DWORD attributes = GetFileAttributesW(target.get());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        reason.assign(path, kvo::whole_text);
+        reason.append(" is read-only", kvo::whole_text);
+        return false;
+    }
+    wide_path temporary(path);
+    wchar_t suffix[40];
+    _snwprintf(suffix, 39, L".new-%lu-%lu", GetCurrentProcessId(), GetTickCount());
+    suffix[39] = 0;
+    temporary.append(suffix);
+    HANDLE file = CreateFileW(temporary.get(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        kvo::string8 folder;
+        folder_of(path, folder);
+        explain(reason, "cannot write in the folder ", folder.get_text(), GetLastError());
+        return false;
+    }
+    bool written = true;
+    DWORD error = 0;
+    for (std::size_t done = 0; written && done < length;) {
+        DWORD chunk = length - done > 0x100000 ? 0x100000 : static_cast<DWORD>(length - done), put = 0;
+        if (!WriteFile(file, bytes + done, chunk, &put, nullptr) || put == 0) {
+            written = false;
+            error = GetLastError();
+        }
+        done += put;
+    }
+    if (written && !FlushFileBuffers(file)) {
+        written = false;
+        error = GetLastError();
+    }
+    CloseHandle(file);
+    if (written && !MoveFileExW(temporary.get(), target.get(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        written = false;
+        error = GetLastError();
+    }
+    if (!written) {
+        DeleteFileW(temporary.get());
+        explain(reason, "cannot write ", path, error);
+        return false;
+    }
+    return true;
+}
+
+bool virtual_store_copy(const char* path, kvo::string8& copy) {
+    wide_path full(path);
+    const wchar_t* text = full.get();
+    // Only a path on a drive has a VirtualStore twin: "C:\X\…" lies at
+    // %LOCALAPPDATA%\VirtualStore\X\….
+    if (!text[0] || text[1] != L':' || text[2] != L'\\') return false;
+    wchar_t local[MAX_PATH];
+    DWORD units = GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH);
+    if (units == 0 || units >= MAX_PATH) return false;
+    wide_path store;
+    store.append(local);
+    store.append(L"\\VirtualStore");
+    store.append(text + 2);
+    if (!is_file(store.get())) return false;
+    utf8_of(store.get(), copy);
+    return true;
+}
+
+bool move_aside(const char* copy, kvo::string8& moved_to) {
+    wide_path source(copy);
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        wide_path target(copy);
+        wchar_t suffix[32];
+        _snwprintf(suffix, 31, L" (moved aside %d)", attempt);
+        suffix[31] = 0;
+        target.append(suffix);
+        if (MoveFileW(source.get(), target.get())) {
+            utf8_of(target.get(), moved_to);
+            return true;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
+    return false;
+}
+
+}  // namespace settings_system

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <string>
+#include <vector>
+
+#include "platform/profile_reader.h"
+#include "settings_file/document.h"
+
+namespace {
+
+std::string utf16(const std::u16string& text, bool big_endian = false) {
+    std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t c : text) {
+        char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+        bytes += big_endian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+std::string edited(const std::string& before, std::vector<setting_change> changes, edit_result* result = nullptr) {
+    growable<std::uint8_t> out;
+    edit_result r = set_values(reinterpret_cast<const std::uint8_t*>(before.data()), before.size(), changes.data(),
+                               changes.size(), out);
+    if (result) *result = r;
+    return std::string(reinterpret_cast<const char*>(out.data()), out.size());
+}
+
+// Every byte the edit did not have to touch stays; the occurrence the
+// component reads is the one changed; the encoding stays unless a value
+// cannot be held in it.
+TEST(settings_document, edits_keep_every_other_byte) {
+    const std::string utf8_music = "\xD0\x9C\xD1\x83\xD0\xB7";  // "Муз"
+    const std::string music_path = "D:\\" + utf8_music;
+    struct row {
+        const char* name;
+        std::string before;
+        std::vector<setting_change> changes;
+        std::string after;
+        file_encoding encoding_after;
+    } rows[] = {
+        {"a new file", "", {{"menu", "Music"}}, "[krelvashimon]\r\nmenu=Music\r\n", file_encoding::ansi},
+        {"a new file with a name beyond the code page", "", {{"path", music_path.c_str()}},
+         utf16(u"[krelvashimon]\r\npath=D:\\Муз\r\n"), file_encoding::utf16le},
+        {"a missing section after a last line without its end", "; mine\r\n[other]\r\nx=1",
+         {{"show", "maximize"}}, "; mine\r\n[other]\r\nx=1\r\n[krelvashimon]\r\nshow=maximize\r\n",
+         file_encoding::ansi},
+        {"a missing key goes at the end of its section, before the blank lines",
+         "[krelvashimon]\r\nmenu=A\r\n; note\r\n\r\n[next]\r\nshow=normal\r\n", {{"show", "minimize"}},
+         "[krelvashimon]\r\nmenu=A\r\n; note\r\nshow=minimize\r\n\r\n[next]\r\nshow=normal\r\n", file_encoding::ansi},
+        {"a repeated key: only the first line, which counts, changes",
+         "[krelvashimon]\r\nshow=minimize\r\nSHOW=normal\r\n", {{"show", "maximize"}},
+         "[krelvashimon]\r\nshow=maximize\r\nSHOW=normal\r\n", file_encoding::ansi},
+        {"a key line without \"=\" is the one that counts", "[krelvashimon]\r\nshow\r\nshow=minimize\r\n",
+         {{"show", "maximize"}}, "[krelvashimon]\r\nshow=maximize\r\nshow=minimize\r\n", file_encoding::ansi},
+        {"only the first section of the name", "[KRELVASHIMON]\nmenu=A\n[krelvashimon]\nmenu=B\npath=X\n",
+         {{"path", "C:\\"}}, "[KRELVASHIMON]\nmenu=A\npath=C:\\\r\n[krelvashimon]\nmenu=B\npath=X\n",
+         file_encoding::ansi},
+        {"name, blanks and quotes before the value as written", "[ krelvashimon ]\n  Menu  =  \"Old\"  \n",
+         {{"menu", "New"}}, "[ krelvashimon ]\n  Menu  =  New\n", file_encoding::ansi},
+        {"a \"[\" line without \"]\" is no header", "[krelvashimon]\n[broken\nmenu=A\n", {{"menu", "B"}},
+         "[krelvashimon]\n[broken\nmenu=B\n", file_encoding::ansi},
+        {"LF line ends stay; a new line gets CRLF", "[krelvashimon]\nmenu=A\n", {{"menu", "B"}, {"root", "0"}},
+         "[krelvashimon]\nmenu=B\nroot=0\r\n", file_encoding::ansi},
+        {"CR line ends stay", "[krelvashimon]\rmenu=A\r[x]\r", {{"menu", "B"}}, "[krelvashimon]\rmenu=B\r[x]\r",
+         file_encoding::ansi},
+        {"the last line without its end, a key added after it", "[krelvashimon]\r\nmenu=", {{"menu", "B"}, {"folder", "0"}},
+         "[krelvashimon]\r\nmenu=B\r\nfolder=0\r\n", file_encoding::ansi},
+        {"blanks at a value's edges are kept by quotes", "[krelvashimon]\r\nmenu=A\r\n", {{"menu", " A B "}},
+         "[krelvashimon]\r\nmenu=\" A B \"\r\n", file_encoding::ansi},
+        {"a value in quotes keeps them", "[krelvashimon]\r\nmenu=A\r\n", {{"menu", "\"A\""}},
+         "[krelvashimon]\r\nmenu=\"\"A\"\"\r\n", file_encoding::ansi},
+        {"ANSI holds a code-page letter", "[krelvashimon]\r\n; caf\xE9\r\nmenu=A\r\n", {{"menu", "Caf\xC3\xA9"}},
+         "[krelvashimon]\r\n; caf\xE9\r\nmenu=Caf\xE9\r\n", file_encoding::ansi},
+        {"ANSI cannot hold a look-alike: the file becomes UTF-16", "[krelvashimon]\r\n; caf\xE9\r\nmenu=A\r\n",
+         {{"menu", "\xC4\x80"}}, utf16(u"[krelvashimon]\r\n; café\r\nmenu=Ā\r\n"), file_encoding::utf16le},
+        {"UTF-8 with its mark stays", "\xEF\xBB\xBF[krelvashimon]\nmenu=A\n", {{"menu", utf8_music.c_str()}},
+         "\xEF\xBB\xBF[krelvashimon]\nmenu=" + utf8_music + "\n", file_encoding::utf8_marked},
+        {"UTF-8 without a mark takes ASCII as it is", "[krelvashimon]\n; " + utf8_music + "\nmenu=A\n",
+         {{"menu", "B"}}, "[krelvashimon]\n; " + utf8_music + "\nmenu=B\n", file_encoding::utf8_plain},
+        {"UTF-8 without a mark becomes UTF-16 for a letter beyond ASCII, read as its writer meant",
+         "[krelvashimon]\n; " + utf8_music + "\nmenu=A\n", {{"menu", utf8_music.c_str()}},
+         utf16(u"[krelvashimon]\n; Муз\nmenu=Муз\n"), file_encoding::utf16le},
+        {"UTF-16 LE stays, emoji and all", utf16(u"[krelvashimon]\r\npath=C:\\\r\n"),
+         {{"path", "C:\\\xF0\x9F\x8E\xB5"}}, utf16(u"[krelvashimon]\r\npath=C:\\🎵\r\n"), file_encoding::utf16le},
+        {"UTF-16 BE stays", utf16(u"[krelvashimon]\nmenu=A\n", true), {{"menu", "B"}},
+         utf16(u"[krelvashimon]\nmenu=B\n", true), file_encoding::utf16be},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        edit_result result{};
+        EXPECT_EQ(edited(r.before, r.changes, &result), r.after);
+        EXPECT_EQ(result.after, r.encoding_after);
+    }
+}
+
+// What was written reads back as given, through the reader that follows
+// the platform's rules, for the limits of the label and the path too.
+TEST(settings_document, written_values_read_back_as_given) {
+    const std::string label_254(254, 'L');
+    std::string path_1023 = "D:\\";
+    while (path_1023.size() < 1023) path_1023 += "p";
+    std::string cyrillic_path = "D:\\";
+    for (int i = 0; i < 1020; ++i) cyrillic_path += "\xD0\x96";  // 1023 units
+    struct row {
+        const char* name;
+        std::string before;
+        const char* key;
+        std::string value;
+    } rows[] = {
+        {"254 characters of label", "", "menu", label_254},
+        {"1023 characters of path", "[krelvashimon]\r\npath=x\r\n", "path", path_1023},
+        {"1023 Cyrillic units of path", "[krelvashimon]\r\npath=x\r\n", "path", cyrillic_path},
+        {"blanks and quotes", "", "menu", " \"quoted\" "},
+        {"an emoji", utf16(u"[krelvashimon]\r\n"), "path", "C:\\\xF0\x9F\x8E\xB5"},
+    };
+    char file[] = "/tmp/settings_document_XXXXXX";
+    int descriptor = mkstemp(file);
+    ASSERT_GE(descriptor, 0);
+    close(descriptor);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string bytes = edited(r.before, {{r.key, r.value.c_str()}});
+        FILE* out = std::fopen(file, "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+        std::vector<char> value(4 * 2048);
+        read_profile_text("krelvashimon", r.key, "(none)", value.data(), 2048, file);
+        EXPECT_EQ(std::string(value.data()), r.value);
+    }
+    std::remove(file);
+}
+
+}  // namespace
