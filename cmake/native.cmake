@@ -54,6 +54,9 @@ add_test(NAME host_program_end_to_end
 add_test(NAME settings_check COMMAND bash ${CMAKE_SOURCE_DIR}/tests/settings_check_test.sh
                                         $<TARGET_FILE:krelvashimon-host>)
 
+add_test(NAME settings_writer COMMAND bash ${CMAKE_SOURCE_DIR}/tests/settings_writer_test.sh
+                                        $<TARGET_FILE:krelvashimon-host> $<TARGET_FILE:profile_dump>)
+
 # Unloading the library frees its texts in a fixed order; the program's own
 # free, exported to the library, watches them go.
 add_executable(unload_order tests/unload/unload_order.cpp)

@@ -176,7 +176,12 @@ endif()
 windows_program(krelvashimon-host host/windows_host.cpp ${SETTINGS_CHECK_SOURCES} settings_file/system_win32.cpp
                 host/host_platform_win32.cpp
                 platform/platform_win32.cpp)
+windows_program(hold_file tests/hold_file.cpp)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  add_test(NAME settings_writer_under_wine64
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/settings_writer_test.sh --wine64 $<TARGET_FILE:krelvashimon-host>
+                   $<TARGET_FILE:profile_dump> $<TARGET_FILE:hold_file>)
+  set_tests_properties(settings_writer_under_wine64 PROPERTIES TIMEOUT 300)
   add_test(NAME settings_check_under_wine64
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/settings_check_test.sh --wine64 $<TARGET_FILE:krelvashimon-host>)
   set_tests_properties(settings_check_under_wine64 PROPERTIES TIMEOUT 300)

@@ -32,7 +32,9 @@ const char* unreadable_reason(const char* path) {
     struct stat status;
     if (stat(path, &status) != 0) return errno == ENOENT ? "no such file" : std::strerror(errno);
     if (S_ISDIR(status.st_mode)) return "it is a directory";
-    int file = open(path, O_RDONLY | O_CLOEXEC);
+    // A device or a pipe would be read for ever, or block the open itself.
+    if (!S_ISREG(status.st_mode)) return "it is not a regular file (a device, a pipe or a socket)";
+    int file = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file < 0) return std::strerror(errno);
     close(file);
     return nullptr;

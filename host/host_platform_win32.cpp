@@ -91,7 +91,9 @@ const char* unreadable_reason(const char* path) {
     HANDLE file = CreateFileW(wide.get(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return "it cannot be opened";
+    DWORD type = GetFileType(file);
     CloseHandle(file);
+    if (type != FILE_TYPE_DISK) return "it is not a regular file (a device or a pipe)";
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "explorer/settings.h"
 #include "host/host_platform.h"
 #include "platform/platform.h"
+#include "settings_file/system.h"
 #include "settings_file/values.h"
 #include "text/storage.h"
 
@@ -243,6 +244,12 @@ public:
     }
 
     void print_warnings() {
+        kvo::string8 copy;
+        if (settings_system::virtual_store_copy(file_, copy))
+            warn("Windows keeps another copy of this file at %s; a player without a manifest reads that copy, "
+                 "while this check, the settings window and a player with a manifest read this file; the "
+                 "settings window can move the copy aside",
+                 copy.get_text());
         name_list sections(nullptr, file_);
         const char* first = nullptr;
         for (const char* name = sections.next(nullptr); name; name = sections.next(name)) {

@@ -3,8 +3,9 @@
 # is needed): the platform-ABI host against the 32-bit DLL, the stack
 # overrun twin, the XP twins with the stand-in for XP's msvcrt.dll in every
 # mode of the host, the table of exception paths through the module's own
-# frame handler and msvcrt's, the shipped host program's settings check against its
-# table of settings files, and the pictures of what a person sees (saved in
+# frame handler and msvcrt's, the shipped host program's settings check and
+# writer against their tables of settings files, and the pictures of what a
+# person sees (saved in
 # build/screens as 32-bit-*.png). Each step reports its own exit status and
 # is judged on its own; a step that is missing from the output fails the run.
 #
@@ -17,7 +18,7 @@ payload=$(mktemp -d)
 trap 'rm -rf "$payload" "$payload.stdout" "$payload.stderr"' EXIT
 need() { [ -f "$1" ] || { echo "FAIL: missing $1"; exit 1; }; cp "$1" "$2"; }
 for file in abi_host.exe krelvashimon.dll krelvashimon_probe.dll krelvashimon_overrun.dll krelvashimon-host.exe \
-  shell_open_check.exe; do
+  shell_open_check.exe profile_dump.exe hold_file.exe; do
   need "$build/$file" "$payload/"
 done
 mkdir -p "$payload/xp" "$payload/tests" "$payload/package" "$payload/exception_paths"
@@ -25,7 +26,7 @@ for file in exception_paths.exe exception_paths_msvcrt.exe; do need "$build/$fil
 cp "$root/tests/exception_paths/compare.sh" "$payload/exception_paths/"
 need "$build/abi_host.exe" "$payload/xp/"
 for file in krelvashimon.dll krelvashimon_probe.dll msvcrt_xp.dll; do need "$build/xp/$file" "$payload/xp/"; done
-cp "$root/tests/settings_check_test.sh" "$payload/tests/"
+cp "$root/tests/settings_check_test.sh" "$root/tests/settings_writer_test.sh" "$payload/tests/"
 cp "$root/tests/screen/take_screens.sh" "$payload/"
 cp "$root/package/krelvashimon.ini" "$payload/package/"
 cat >"$payload/run.sh" <<'SCRIPT'
@@ -41,6 +42,8 @@ step xp_menu xp menu
 step xp_run xp run
 step exception_paths bash exception_paths/compare.sh exception_paths
 step settings_check bash tests/settings_check_test.sh --wine krelvashimon-host.exe \
+  "shipped 32-bit program under $(wine --version)"
+step settings_writer bash tests/settings_writer_test.sh --wine krelvashimon-host.exe profile_dump.exe hold_file.exe \
   "shipped 32-bit program under $(wine --version)"
 step screens bash take_screens.sh 32-bit outbox
 SCRIPT
@@ -73,6 +76,7 @@ judge xp_menu 0 exactly "label: Explorer"
 judge xp_run 0 exactly "run: requested"
 judge exception_paths 0 has_line '^exception paths: \([0-9]*\) of \1 rows as msvcrt'"'"'s __CxxFrameHandler3$'
 judge settings_check 0 has_line '^settings check (.*): \([0-9]*\) of \1 rows as expected$'
+judge settings_writer 0 has_line '^settings writer (.*): \([0-9]*\) of \1 rows as expected$'
 judge screens 0 has_line '^== 32-bit: all screen checks passed$'
 bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" 4 || failed=1
 [ $failed -eq 0 ] || { tail -30 "$payload.stderr"; exit 1; }
