@@ -20,6 +20,9 @@ foreach(dir IN LISTS mingw_dirs)
   if(dir MATCHES "include/c\\+\\+(/${KV_MINGW_TRIPLE})?$" OR dir MATCHES "${KV_MINGW_TRIPLE}/include$")
     list(APPEND header_dirs "-isystem${dir}")
   endif()
+  if(dir MATCHES "${KV_MINGW_TRIPLE}/include$")
+    set(mingw_include ${dir})
+  endif()
 endforeach()
 
 # The load configuration (load_config.cpp) is kept although nothing refers
@@ -46,7 +49,7 @@ find_program(LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
 find_program(LLD_LINK NAMES lld-link lld-link-14 REQUIRED)
 set(import_dir ${CMAKE_BINARY_DIR}/imports)
 set(import_libraries)
-foreach(dll kernel32 user32 shell32 msvcrt)
+foreach(dll kernel32 user32 shell32 msvcrt comctl32 ole32)
   set(def ${CMAKE_SOURCE_DIR}/platform/win32_runtime/imports/${dll}.def)
   set(lib ${import_dir}/${dll}.lib)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -80,7 +83,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
 endif()
 set(CMAKE_CXX_CREATE_SHARED_LIBRARY "${link_common} /dll /subsystem:windows${system_version} /implib:<TARGET_IMPLIB>"
     ${after_link})
-set(CMAKE_CXX_LINK_EXECUTABLE "${link_common} /subsystem:console${system_version}" ${after_link})
+set(CMAKE_CXX_LINK_EXECUTABLE "${link_common}" ${after_link})
 
 add_library(win32_runtime OBJECT platform/win32_runtime/runtime.cpp platform/win32_runtime/security.cpp
             platform/win32_runtime/load_config.cpp)
@@ -94,10 +97,11 @@ endif()
 add_library(win32_program_entry OBJECT platform/win32_runtime/program_entry.cpp)
 target_include_directories(win32_program_entry PRIVATE ${CMAKE_SOURCE_DIR})
 
-#   windows_program(NAME [RUNTIME OBJECT_LIBRARY] FILE...)
-# RUNTIME replaces the run-time pieces (win32_runtime).
+#   windows_program(NAME [WINDOW] [RUNTIME OBJECT_LIBRARY] FILE...)
+# WINDOW: a program with windows and no console. RUNTIME replaces the
+# run-time pieces (win32_runtime).
 function(windows_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "RUNTIME" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WINDOW" "RUNTIME" "")
   if(NOT arg_RUNTIME)
     set(arg_RUNTIME win32_runtime)
   endif()
@@ -108,9 +112,29 @@ function(windows_program name)
   # C headers to mingw-w64's replacements, which live in a library we do
   # not link, unless stdio.h has been read first.
   target_compile_options(${name} PRIVATE ${WARNINGS} -Werror -O1 -include stdio.h)
-  target_link_options(${name} PRIVATE /entry:program_entry)
+  if(arg_WINDOW)
+    target_link_options(${name} PRIVATE /entry:program_entry /subsystem:windows${system_version})
+  else()
+    target_link_options(${name} PRIVATE /entry:program_entry /subsystem:console${system_version})
+  endif()
   target_link_libraries(${name} PRIVATE ${import_libraries})
   add_dependencies(${name} import_libraries)
+endfunction()
+
+# A program's resources (its manifest, dialogs), compiled by llvm-rc and
+# handed to the linker, which makes them the image's resource section.
+#   windows_resources(TARGET RC_FILE DEPENDENCY...)
+find_program(LLVM_RC NAMES llvm-rc llvm-rc-14 REQUIRED)
+function(windows_resources target rc)
+  get_filename_component(rc_folder ${CMAKE_SOURCE_DIR}/${rc} DIRECTORY)
+  set(res ${CMAKE_BINARY_DIR}/${target}.res)
+  list(TRANSFORM ARGN PREPEND ${CMAKE_SOURCE_DIR}/)
+  add_custom_command(OUTPUT ${res} DEPENDS ${CMAKE_SOURCE_DIR}/${rc} ${ARGN}
+                     COMMAND ${LLVM_RC} -I ${mingw_include} -I ${rc_folder} -fo ${res} ${CMAKE_SOURCE_DIR}/${rc})
+  add_custom_target(${target}_resources DEPENDS ${res})
+  add_dependencies(${target} ${target}_resources)
+  target_link_options(${target} PRIVATE ${res})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${res})
 endfunction()
 
 # The library, from the component's sources and any extra ones. Link order
@@ -177,6 +201,17 @@ windows_program(krelvashimon-host host/windows_host.cpp ${SETTINGS_CHECK_SOURCES
                 host/host_platform_win32.cpp
                 platform/platform_win32.cpp)
 windows_program(hold_file tests/hold_file.cpp)
+
+# The settings window, small and shipped: compiled for size, each function
+# in a section of its own so that the linker keeps only what it calls.
+windows_program(krelvashimon-settings WINDOW settings_window/settings_window.cpp ${SETTINGS_CHECK_SOURCES}
+                settings_file/system_win32.cpp host/host_platform_win32.cpp platform/platform_win32.cpp)
+# The shell headers as of Windows Vista, whose folder dialog it uses where it
+# finds one; their later helpers name interfaces in a way this compiler lacks.
+target_compile_options(krelvashimon-settings PRIVATE -Os -ffunction-sections -fdata-sections
+                       -D_WIN32_WINNT=0x0600 -DNTDDI_VERSION=0x06000000)
+windows_resources(krelvashimon-settings settings_window/settings_window.rc settings_window/settings_window.manifest
+                  settings_window/ids.h)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   add_test(NAME settings_writer_under_wine64
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/settings_writer_test.sh --wine64 $<TARGET_FILE:krelvashimon-host>

@@ -31,6 +31,10 @@ void ansi_to_utf8(const char* ansi, kvo::string8& out);
 // as well as written as it is to a file or a pipe.
 void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// While sink is set, print appends to it instead of writing (the settings
+// window reads the check's report this way); null writes again.
+void capture_output(kvo::string8* sink);
+
 // One line on standard error, in the same way: the pieces in turn, then a
 // line end.
 void error_line(const char* first, const char* second = "", const char* third = "", const char* fourth = "");

@@ -62,10 +62,22 @@ void ansi_to_utf8(const char* ansi, kvo::string8& out) {
     }
 }
 
+namespace {
+kvo::string8* output_sink = nullptr;
+}  // namespace
+
+void capture_output(kvo::string8* sink) { output_sink = sink; }
+
 void print(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    std::vprintf(format, arguments);
+    if (output_sink) {
+        char text[4096];
+        std::vsnprintf(text, sizeof text, format, arguments);
+        output_sink->append(text, kvo::whole_text);
+    } else {
+        std::vprintf(format, arguments);
+    }
     va_end(arguments);
 }
 

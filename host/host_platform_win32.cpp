@@ -123,6 +123,12 @@ void ansi_to_utf8(const char* ansi, kvo::string8& out) {
     utf8_from_wide(wide.get(), out);
 }
 
+namespace {
+kvo::string8* output_sink = nullptr;
+}  // namespace
+
+void capture_output(kvo::string8* sink) { output_sink = sink; }
+
 void print(const char* format, ...) {
     va_list arguments;
     for (std::size_t size = 1024;; size *= 2) {
@@ -134,7 +140,10 @@ void print(const char* format, ...) {
         bool whole = length >= 0 && static_cast<std::size_t>(length) < size - 1;
         if (whole) {
             text[length] = 0;
-            write_text(GetStdHandle(STD_OUTPUT_HANDLE), text);
+            if (output_sink)
+                output_sink->append(text, kvo::whole_text);
+            else
+                write_text(GetStdHandle(STD_OUTPUT_HANDLE), text);
         }
         HeapFree(GetProcessHeap(), 0, text);
         if (whole) return;

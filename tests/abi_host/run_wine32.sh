@@ -18,7 +18,7 @@ payload=$(mktemp -d)
 trap 'rm -rf "$payload" "$payload.stdout" "$payload.stderr"' EXIT
 need() { [ -f "$1" ] || { echo "FAIL: missing $1"; exit 1; }; cp "$1" "$2"; }
 for file in abi_host.exe krelvashimon.dll krelvashimon_probe.dll krelvashimon_overrun.dll krelvashimon-host.exe \
-  shell_open_check.exe profile_dump.exe hold_file.exe; do
+  shell_open_check.exe profile_dump.exe hold_file.exe krelvashimon-settings.exe; do
   need "$build/$file" "$payload/"
 done
 mkdir -p "$payload/xp" "$payload/tests" "$payload/package" "$payload/exception_paths"
@@ -78,5 +78,5 @@ judge exception_paths 0 has_line '^exception paths: \([0-9]*\) of \1 rows as msv
 judge settings_check 0 has_line '^settings check (.*): \([0-9]*\) of \1 rows as expected$'
 judge settings_writer 0 has_line '^settings writer (.*): \([0-9]*\) of \1 rows as expected$'
 judge screens 0 has_line '^== 32-bit: all screen checks passed$'
-bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" 4 || failed=1
+bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" 8 || failed=1
 [ $failed -eq 0 ] || { tail -30 "$payload.stderr"; exit 1; }

@@ -8,6 +8,12 @@
 # LABEL-explorer-unicode-folder.xwd and LABEL-warning-box.xwd: Explorer on
 # C:\, on a folder of our own, on a folder named in Cyrillic, Japanese and
 # an emoji (from a settings file saved as Unicode), and the warning box.
+# Where the folder also holds krelvashimon-settings.exe, the settings window
+# is driven from the keyboard as a person would: LABEL-settings-warning
+# (warnings as the check words them), LABEL-settings-folder-picker,
+# LABEL-settings-try-explorer (Explorer opened by Try) and
+# LABEL-settings-save-changes (closing with unsaved changes); what Save
+# wrote is checked line by line.
 #
 #   take_screens.sh LABEL OUTBOX      (WINE: the Wine command, default wine)
 #
@@ -61,14 +67,16 @@ wait_for_window() {  # NAME: up to 120 s, for emulated machines
 }
 picture() {  # DESKTOP NAME: once the desktop has looked the same for a
   # second (three dumps in a row), so that its windows have finished
-  # drawing; up to 60 s
+  # drawing; up to 60 s. The desktop fills the screen, which is taken whole
+  # by ImageMagick: xwd leaves windows drawn with another visual (the
+  # settings window's message boxes) black.
   local file="$outbox/$label-$2.xwd" desktop i same=0
   desktop=$(window_id "$1 - Wine desktop")
   [ -n "$desktop" ] || { fail "no desktop $1"; return; }
-  xwd -silent -id "$desktop" -out "$work/earlier.xwd" 2>/dev/null
+  import -silent -window root "xwd:$work/earlier.xwd" 2>/dev/null
   for i in $(seq 120); do
     sleep 0.5
-    xwd -silent -id "$desktop" -out "$file" 2>/dev/null || break
+    import -silent -window root "xwd:$file" 2>/dev/null || break
     if cmp -s "$file" "$work/earlier.xwd"; then same=$((same + 1)); else same=0; fi
     [ $same -eq 2 ] && { echo "picture: $label-$2"; return; }
     cp "$file" "$work/earlier.xwd"
@@ -119,6 +127,87 @@ grep -q "^label: Tools/Explorer" <(tr -d '\r' <"$work/menu.out") ||
   fail "the host did not finish its menu request after the box"
 kill "$host_pid" 2>/dev/null
 rm -f krelvashimon.ini
+
+if [ -f krelvashimon-settings.exe ]; then
+  # Keys as a person types them, to whichever window has the focus; a click
+  # on a window's title bar brings it to the front first.
+  keys() { xdotool windowfocus --sync "$(window_id "$desktop - Wine desktop")" 2>/dev/null; xdotool "$@"; sleep 1; }
+  # A click on the settings window's bottom margin, below its buttons, brings
+  # it to the front without touching a control.
+  # (xwininfo's position, as xdotool misplaces windows inside the desktop).
+  raise_settings() {
+    local geometry width height x y
+    geometry=$(xwininfo -root -tree 2>/dev/null | grep -F '"krelvashimon settings": (' | head -1 |
+               grep -oE '[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | head -1)
+    IFS='x+' read -r width height x y <<<"$geometry"
+    xdotool mousemove $((x + width / 2)) $((y + height - 5)) click 1 2>/dev/null
+    sleep 1
+  }
+  count_windows() { xwininfo -root -tree 2>/dev/null | grep -cF "\"$1\": ("; }
+  # A caret that blinks would keep every picture from settling.
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f >/dev/null 2>&1
+  wait_gone() { local i; for i in $(seq 120); do [ -z "$(window_id "$1")" ] && return 0; sleep 0.5; done; return 1; }
+  settings_file=$'; my settings\r\n[krelvashimon]\r\nmenu=Tools/Music\r\ncolour=blue\r\nroot=0\r\n'
+
+  echo "== $label 5. the settings window: warnings as the check words them"
+  printf '%s' "$settings_file" >krelvashimon.ini
+  : >player.exe
+  desktop=krelvashimon-5
+  in_desktop $desktop ./krelvashimon-settings.exe &
+  if wait_for_window "krelvashimon settings"; then
+    picture $desktop settings-warning
+
+    echo "== $label 6. the folder picker"
+    keys key alt+o
+    if wait_for_window "The folder Explorer opens"; then
+      picture $desktop settings-folder-picker
+      keys key Escape
+      wait_gone "The folder Explorer opens" || fail "the folder picker did not close"
+    else
+      fail "no folder picker"
+    fi
+
+    echo "== $label 7. Try opens Explorer on the folder typed in"
+    keys key alt+f ctrl+a
+    keys type 'C:\krelvashimon screen\Music Folder'
+    keys key alt+y
+    if wait_for_window "Music Folder"; then
+      sleep 3  # Explorer fills its window after it appears
+      picture $desktop settings-try-explorer
+    else
+      fail "Try opened no Explorer window on Music Folder"
+    fi
+
+    echo "== $label 8. Save from the keyboard"
+    raise_settings
+    keys key alt+l ctrl+a
+    keys type 'Music'
+    keys key alt+s
+    expected=$'; my settings\n[krelvashimon]\nmenu=Music\ncolour=blue\nroot=0\npath=C:\\krelvashimon screen\\Music Folder'
+    for _ in $(seq 60); do [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ] && break; sleep 0.5; done
+    if [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ]; then echo "saved: every other line kept"
+    else fail "Save wrote:"; tr -d '\r' <krelvashimon.ini; fi
+
+    echo "== $label 9. closing with unsaved changes asks first"
+    raise_settings
+    keys key alt+l ctrl+a
+    keys type 'Not saved'
+    keys key Escape
+    for _ in $(seq 60); do [ "$(count_windows "krelvashimon settings")" -ge 2 ] && break; sleep 0.5; done
+    if [ "$(count_windows "krelvashimon settings")" -ge 2 ]; then
+      sleep 1  # the box's first painting
+      picture $desktop settings-save-changes
+      keys key n
+      wait_gone "krelvashimon settings" || fail "the window did not close after No"
+      grep -q "menu=Music" krelvashimon.ini || fail "No saved the change"
+    else
+      fail "no Save changes? box"
+    fi
+  else
+    fail "no settings window"
+  fi
+  rm -f krelvashimon.ini player.exe
+fi
 
 [ $failures -eq 0 ] && echo "== $label: all screen checks passed" || echo "== $label: $failures screen check(s) failed"
 exit $failures

@@ -1,0 +1,568 @@
+// krelvashimon-settings.exe: the component's settings without a text
+// editor. One control per key the component reads, warnings as the settings
+// check words them, a Try button that opens Explorer with the request the
+// component would make, and Save through the shared writer, which never
+// loses a line of the file.
+//
+//   krelvashimon-settings [SETTINGS_FILE]
+//   krelvashimon-settings --save SETTINGS_FILE KEY=VALUE...   (the elevated
+//       second instance behind "Save as administrator": saves and exits
+//       with the status of `krelvashimon-host set`)
+//
+// Functions with large frames are kept out of line, so that no frame needs
+// a stack probe.
+//
+// Without a file, the settings file lies in the player's folder: the folder
+// of this program when it holds the settings file or a player's .exe.
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <cstring>
+#include <new>
+
+#include "explorer/launch.h"
+#include "explorer/settings.h"
+#include "host/host_platform.h"
+#include "host/settings_check.h"
+#include "platform/platform.h"
+#include "settings_file/save.h"
+#include "settings_file/system.h"
+#include "settings_file/values.h"
+#include "settings_window/ids.h"
+
+namespace {
+
+// ---- text between the window's UTF-16 and the shared code's UTF-8 ----
+
+class utf8 {
+public:
+    explicit utf8(const wchar_t* wide) {
+        int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+        if (bytes <= 0) return;
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, text_.open_buffer(static_cast<std::size_t>(bytes)), bytes, nullptr,
+                            nullptr);
+        text_.close_buffer();
+    }
+    const char* get() const { return text_.get_text(); }
+
+private:
+    kvo::string8 text_;
+};
+
+class wide {
+public:
+    explicit wide(const char* text) {
+        int units = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+        for (int i = 0; i < (units > 0 ? units : 1); ++i) units_.push(0);
+        if (units > 0) MultiByteToWideChar(CP_UTF8, 0, text, -1, units_.data(), units);
+    }
+    const wchar_t* get() const { return units_.data(); }
+
+private:
+    growable<wchar_t> units_;
+};
+
+void control_text(HWND dialog, int id, kvo::string8& out) {
+    HWND control = GetDlgItem(dialog, id);
+    int units = GetWindowTextLengthW(control) + 1;
+    growable<wchar_t> text;
+    for (int i = 0; i < units; ++i) text.push(0);
+    GetWindowTextW(control, text.data(), units);
+    out.assign(utf8(text.data()).get(), kvo::whole_text);
+}
+
+void set_control_text(HWND dialog, int id, const char* text) { SetDlgItemTextW(dialog, id, wide(text).get()); }
+
+// ---- the choices each list offers, with the component's default marked ----
+
+struct choice {
+    const char* value;
+    const wchar_t* shown;
+};
+const choice location_choices[] = {{"file", L"File"},
+                                   {"edit", L"Edit"},
+                                   {"view", L"View (default)"},
+                                   {"playback", L"Playback"},
+                                   {"help", L"Help"}};
+const choice show_choices[] = {{"normal", L"Normal (default)"}, {"maximize", L"Maximized"}, {"minimize", L"Minimized"}};
+
+// ---- the window's state ----
+
+struct window_state {
+    kvo::string8 file;  // the settings file, UTF-8; empty until a player folder is known
+    // Each key's value as the file gives it (the default where it gives none).
+    kvo::string8 loaded[6];
+    kvo::string8 location_other, show_other;  // a value outside the lists, kept as an extra entry
+    bool needs_rights = false;
+};
+
+window_state state;
+const setting_key* const keys[6] = {&menu_key, &location_key, &path_key, &root_key, &folder_key, &show_key};
+
+void fill_list(HWND dialog, int id, const choice* choices, std::size_t count, const char* value, kvo::string8& other) {
+    HWND list = GetDlgItem(dialog, id);
+    SendMessageW(list, CB_RESETCONTENT, 0, 0);
+    int selected = -1;
+    for (std::size_t i = 0; i < count; ++i) {
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choices[i].shown));
+        bool same = id == IDC_SHOW ? equals_ignoring_case(value, choices[i].value) : std::strcmp(value, choices[i].value) == 0;
+        if (same) selected = static_cast<int>(i);
+    }
+    other.assign("", kvo::whole_text);
+    if (selected < 0) {
+        // What the file holds stays selectable, so that opening the window
+        // changes nothing.
+        other.assign(value, kvo::whole_text);
+        kvo::string8 shown;
+        shown.assign(value, kvo::whole_text);
+        shown.append(" (as in the file)", kvo::whole_text);
+        selected = static_cast<int>(SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(shown.get_text()).get())));
+    }
+    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
+const char* list_value(HWND dialog, int id, const choice* choices, std::size_t count, const kvo::string8& other) {
+    LRESULT selected = SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0);
+    if (selected >= 0 && static_cast<std::size_t>(selected) < count) return choices[selected].value;
+    return other.get_text();
+}
+
+// The value a control holds now, as it would be written.
+void current_value(HWND dialog, std::size_t key, kvo::string8& out) {
+    switch (key) {
+    case 0: control_text(dialog, IDC_LABEL, out); return;
+    case 1: out.assign(list_value(dialog, IDC_LOCATION, location_choices, 5, state.location_other), kvo::whole_text); return;
+    case 2: control_text(dialog, IDC_PATH, out); return;
+    case 3:
+    case 4: {
+        bool on = IsDlgButtonChecked(dialog, key == 3 ? IDC_ROOT : IDC_FOLDER) == BST_CHECKED;
+        // Untouched, a value the component reads as off stays as written.
+        bool was_on = std::strcmp(state.loaded[key].get_text(), "1") == 0;
+        out.assign(on == was_on ? state.loaded[key].get_text() : on ? "1" : "0", kvo::whole_text);
+        return;
+    }
+    default: out.assign(list_value(dialog, IDC_SHOW, show_choices, 3, state.show_other), kvo::whole_text); return;
+    }
+}
+
+// The keys whose controls differ from the file.
+struct pending {
+    kvo::string8 values[6];
+    setting_change changes[6];
+    std::size_t count = 0;
+};
+
+void collect(HWND dialog, pending& p) {
+    p.count = 0;
+    for (std::size_t k = 0; k < 6; ++k) {
+        current_value(dialog, k, p.values[k]);
+        if (std::strcmp(p.values[k].get_text(), state.loaded[k].get_text()) != 0)
+            p.changes[p.count++] = setting_change{keys[k]->name, p.values[k].get_text()};
+    }
+}
+
+__declspec(noinline) void load(HWND dialog) {
+    set_control_text(dialog, IDC_FILE, state.file.get_length() ? state.file.get_text() : "Choose the player's folder.");
+    for (std::size_t k = 0; k < 6; ++k) {
+        if (!state.file.get_length()) {
+            state.loaded[k].assign(keys[k]->fallback, kvo::whole_text);
+            continue;
+        }
+        char* value = state.loaded[k].open_buffer(platform::utf8_bytes(platform::longest_text_read));
+        platform::read_setting_text(settings_section, keys[k]->name, keys[k]->fallback, value,
+                                    platform::longest_text_read, state.file.get_text());
+        state.loaded[k].close_buffer();
+    }
+    set_control_text(dialog, IDC_LABEL, state.loaded[0].get_text());
+    fill_list(dialog, IDC_LOCATION, location_choices, 5, state.loaded[1].get_text(), state.location_other);
+    set_control_text(dialog, IDC_PATH, state.loaded[2].get_text());
+    CheckDlgButton(dialog, IDC_ROOT, std::strcmp(state.loaded[3].get_text(), "1") == 0 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, IDC_FOLDER, std::strcmp(state.loaded[4].get_text(), "1") == 0 ? BST_CHECKED : BST_UNCHECKED);
+    fill_list(dialog, IDC_SHOW, show_choices, 3, state.loaded[5].get_text(), state.show_other);
+    kvo::string8 copy;
+    ShowWindow(GetDlgItem(dialog, IDC_MOVE_ASIDE),
+               state.file.get_length() && settings_system::virtual_store_copy(state.file.get_text(), copy) ? SW_SHOW
+                                                                                                           : SW_HIDE);
+}
+
+// The warnings the settings check gives for the file as it would be saved:
+// the check runs on a copy with the pending changes made.
+__declspec(noinline) void show_warnings(HWND dialog) {
+    pending p;
+    collect(dialog, p);
+    kvo::string8 shown;
+    for (std::size_t i = 0; i < p.count; ++i) {
+        kvo::string8 why;
+        refusal(*known_key(p.changes[i].key), p.changes[i].value, why);
+        if (!why.get_length()) continue;
+        shown.append("cannot save ", kvo::whole_text);
+        shown.append(p.changes[i].key, kvo::whole_text);
+        shown.append(": ", kvo::whole_text);
+        shown.append(why.get_text(), kvo::whole_text);
+        shown.append("\r\n", kvo::whole_text);
+    }
+    growable<std::uint8_t> bytes, edited;
+    kvo::string8 reason;
+    if (state.file.get_length()) settings_system::read_file(state.file.get_text(), bytes, reason);
+    set_values(bytes.data(), bytes.size(), p.changes, p.count, edited);
+    wchar_t folder[MAX_PATH], name[MAX_PATH + 32];
+    GetTempPathW(MAX_PATH, folder);
+    wsprintfW(name, L"%skrelvashimon-settings-%lu.ini", folder, GetCurrentProcessId());
+    utf8 copy(name);
+    kvo::string8 report;
+    if (settings_system::replace_file(copy.get(), edited.data(), edited.size(), reason)) {
+        host_platform::capture_output(&report);
+        check_settings(copy.get());
+        host_platform::capture_output(nullptr);
+        DeleteFileW(name);
+    }
+    for (const char* line = report.get_text(); *line;) {
+        const char* end = std::strchr(line, '\n');
+        std::size_t length = end ? static_cast<std::size_t>(end - line) : std::strlen(line);
+        if (length > 9 && std::strncmp(line, "warning: ", 9) == 0) {
+            shown.append(line + 9, length - 9);
+            shown.append("\r\n", kvo::whole_text);
+        }
+        line = end ? end + 1 : line + length;
+    }
+    kvo::string8 store;
+    if (state.file.get_length() && settings_system::virtual_store_copy(state.file.get_text(), store)) {
+        shown.append("Windows keeps another copy of this file at ", kvo::whole_text);
+        shown.append(store.get_text(), kvo::whole_text);
+        shown.append("; a player without a manifest reads that copy, while this window and a player with a manifest "
+                     "read this file. After saving, move the copy aside.\r\n",
+                     kvo::whole_text);
+    }
+    if (state.needs_rights)
+        shown.append("This folder needs administrator rights to save: use Save as administrator.\r\n", kvo::whole_text);
+    set_control_text(dialog, IDC_WARNINGS, shown.get_length() ? shown.get_text() : "No warnings.");
+}
+
+// ---- choosing a folder: the Vista dialog where there is one, else XP's ----
+
+constexpr CLSID file_open_dialog_class = {0xDC1C5A9C, 0xE88A, 0x4DDE, {0xA5, 0xA1, 0x60, 0xF8, 0x2A, 0x20, 0xAE, 0xF7}};
+constexpr IID file_open_dialog_interface = {0xD57C7288, 0xD4AD, 0x4768, {0xBE, 0x02, 0x9D, 0x96, 0x95, 0x32, 0xD9, 0x60}};
+constexpr IID shell_item_interface = {0x43826D1E, 0xE718, 0x42EE, {0xBC, 0x55, 0xA1, 0xE2, 0x61, 0xC3, 0x7B, 0xFE}};
+
+bool pick_with_vista_dialog(HWND owner, const wchar_t* title, const wchar_t* start, wchar_t* chosen) {
+    IFileOpenDialog* dialog = nullptr;
+    if (FAILED(CoCreateInstance(file_open_dialog_class, nullptr, CLSCTX_INPROC_SERVER, file_open_dialog_interface,
+                                reinterpret_cast<void**>(&dialog))))
+        return false;
+    bool picked = false;
+    FILEOPENDIALOGOPTIONS options = 0;
+    dialog->GetOptions(&options);
+    dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM);
+    dialog->SetTitle(title);
+    IShellItem* folder = nullptr;
+    using parse_function = HRESULT(WINAPI*)(PCWSTR, IBindCtx*, REFIID, void**);
+    auto parse = reinterpret_cast<parse_function>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHCreateItemFromParsingName")));
+    if (start[0] && parse && SUCCEEDED(parse(start, nullptr, shell_item_interface, reinterpret_cast<void**>(&folder)))) {
+        dialog->SetFolder(folder);
+        folder->Release();
+    }
+    IShellItem* result = nullptr;
+    if (SUCCEEDED(dialog->Show(owner)) && SUCCEEDED(dialog->GetResult(&result))) {
+        PWSTR path = nullptr;
+        if (SUCCEEDED(result->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+            lstrcpynW(chosen, path, MAX_PATH);
+            CoTaskMemFree(path);
+            picked = true;
+        }
+        result->Release();
+    }
+    dialog->Release();
+    return picked;
+}
+
+__declspec(noinline) bool pick_folder(HWND owner, const wchar_t* title, const wchar_t* start, wchar_t* chosen) {
+    IFileOpenDialog* probe = nullptr;
+    if (SUCCEEDED(CoCreateInstance(file_open_dialog_class, nullptr, CLSCTX_INPROC_SERVER, file_open_dialog_interface,
+                                   reinterpret_cast<void**>(&probe)))) {
+        probe->Release();
+        return pick_with_vista_dialog(owner, title, start, chosen);
+    }
+    BROWSEINFOW info = {};
+    info.hwndOwner = owner;
+    info.lpszTitle = title;
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    PIDLIST_ABSOLUTE list = SHBrowseForFolderW(&info);
+    if (!list) return false;
+    bool picked = SHGetPathFromIDListW(list, chosen) != FALSE;
+    CoTaskMemFree(list);
+    return picked;
+}
+
+// ---- saving ----
+
+void report_box(HWND dialog, const char* first, const char* second, UINT style) {
+    kvo::string8 text;
+    text.assign(first, kvo::whole_text);
+    text.append(second, kvo::whole_text);
+    MessageBoxW(dialog, wide(text.get_text()).get(), L"krelvashimon settings", style);
+}
+
+// One argument in quotes, as the command line's parser takes it apart: a
+// quote is escaped, and so is each backslash that comes before a quote or
+// the closing one.
+void append_quoted(kvo::string8& line, const char* argument) {
+    line.append("\"", kvo::whole_text);
+    std::size_t backslashes = 0;
+    for (const char* c = argument;; ++c) {
+        if (*c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        bool before_quote = *c == '"' || *c == 0;
+        for (std::size_t i = 0; i < (before_quote ? 2 * backslashes : backslashes); ++i) line.append("\\", 1);
+        backslashes = 0;
+        if (*c == 0) break;
+        if (*c == '"') line.append("\\", 1);
+        line.append(c, 1);
+    }
+    line.append("\"", kvo::whole_text);
+}
+
+// Saves through a second instance with administrator rights; its status.
+DWORD save_as_administrator(HWND dialog, const pending& p) {
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    kvo::string8 arguments;
+    arguments.assign("--save ", kvo::whole_text);
+    append_quoted(arguments, state.file.get_text());
+    for (std::size_t i = 0; i < p.count; ++i) {
+        kvo::string8 pair;
+        pair.assign(p.changes[i].key, kvo::whole_text);
+        pair.append("=", kvo::whole_text);
+        pair.append(p.changes[i].value, kvo::whole_text);
+        arguments.append(" ", kvo::whole_text);
+        append_quoted(arguments, pair.get_text());
+    }
+    wide parameters(arguments.get_text());
+    SHELLEXECUTEINFOW run = {};
+    run.cbSize = sizeof run;
+    run.fMask = SEE_MASK_NOCLOSEPROCESS;
+    run.hwnd = dialog;
+    run.lpVerb = L"runas";
+    run.lpFile = program;
+    run.lpParameters = parameters.get();
+    run.nShow = SW_HIDE;
+    if (!ShellExecuteExW(&run) || !run.hProcess) return save_failed;
+    WaitForSingleObject(run.hProcess, INFINITE);
+    DWORD status = save_failed;
+    GetExitCodeProcess(run.hProcess, &status);
+    CloseHandle(run.hProcess);
+    return status;
+}
+
+// True when the file holds what the window shows afterwards.
+__declspec(noinline) bool save(HWND dialog, bool as_administrator) {
+    if (!state.file.get_length()) {
+        report_box(dialog, "Choose the player's folder first.", "", MB_ICONINFORMATION);
+        return false;
+    }
+    pending p;
+    collect(dialog, p);
+    if (p.count == 0) return true;
+    save_report report;
+    if (as_administrator) {
+        report.status = static_cast<save_status>(save_as_administrator(dialog, p));
+        if (report.status != save_done) report.reason.assign("the second instance did not save", kvo::whole_text);
+    } else {
+        save_settings(state.file.get_text(), p.changes, p.count, report);
+    }
+    if (report.status != save_done) {
+        state.needs_rights = report.status == save_failed;
+        ShowWindow(GetDlgItem(dialog, IDC_SAVE_ADMIN), state.needs_rights ? SW_SHOW : SW_HIDE);
+        report_box(dialog, "Nothing was saved: ", report.reason.get_text(), MB_ICONWARNING);
+        show_warnings(dialog);
+        return false;
+    }
+    state.needs_rights = false;
+    ShowWindow(GetDlgItem(dialog, IDC_SAVE_ADMIN), SW_HIDE);
+    load(dialog);
+    kvo::string8 copy;
+    if (settings_system::virtual_store_copy(state.file.get_text(), copy) &&
+        MessageBoxW(dialog,
+                    L"Windows keeps an older copy of this file in VirtualStore, which a player without a manifest "
+                    L"reads instead. Move that copy aside now? (It is renamed, not deleted.)",
+                    L"krelvashimon settings", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        kvo::string8 moved;
+        if (settings_system::move_aside(copy.get_text(), moved)) report_box(dialog, "The copy is now ", moved.get_text(), MB_OK);
+        load(dialog);
+    }
+    show_warnings(dialog);
+    return true;
+}
+
+// ---- the player's folder ----
+
+__declspec(noinline) bool holds_player(const wchar_t* folder) {
+    wchar_t pattern[MAX_PATH + 16];
+    wsprintfW(pattern, L"%s\\krelvashimon.ini", folder);
+    if (GetFileAttributesW(pattern) != INVALID_FILE_ATTRIBUTES) return true;
+    wsprintfW(pattern, L"%s\\*.exe", folder);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool player = false;
+    do {
+        player = lstrcmpiW(found.cFileName, L"krelvashimon-settings.exe") != 0 &&
+                 lstrcmpiW(found.cFileName, L"krelvashimon-host.exe") != 0;
+    } while (!player && FindNextFileW(search, &found));
+    FindClose(search);
+    return player;
+}
+
+__declspec(noinline) void use_folder(HWND dialog, const wchar_t* folder) {
+    wchar_t file[MAX_PATH + 32];
+    wsprintfW(file, L"%s%skrelvashimon.ini", folder, folder[lstrlenW(folder) - 1] == L'\\' ? L"" : L"\\");
+    state.file.assign(utf8(file).get(), kvo::whole_text);
+    SetDlgItemTextW(dialog, IDC_PLAYER_FOLDER, folder);
+    load(dialog);
+    show_warnings(dialog);
+}
+
+__declspec(noinline) void use_file(HWND dialog, const wchar_t* file) {
+    wchar_t full[MAX_PATH];
+    wchar_t* name = nullptr;
+    if (!GetFullPathNameW(file, MAX_PATH, full, &name) || !name) return;
+    state.file.assign(utf8(full).get(), kvo::whole_text);
+    name[-1] = 0;
+    SetDlgItemTextW(dialog, IDC_PLAYER_FOLDER, full);
+    load(dialog);
+    show_warnings(dialog);
+}
+
+__declspec(noinline) bool close_asks(HWND dialog) {
+    pending p;
+    collect(dialog, p);
+    if (p.count == 0) return true;
+    switch (MessageBoxW(dialog, L"Save changes?", L"krelvashimon settings", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES: return save(dialog, false);
+    case IDNO: return true;
+    default: return false;
+    }
+}
+
+// Opens Explorer with the request the component would make from the
+// values shown, built and sent by the component's own code.
+__declspec(noinline) void try_request(HWND dialog) {
+    pending p;
+    collect(dialog, p);
+    launch_request request;
+    if (build_launch_request(p.values[3].get_text(), p.values[4].get_text(), p.values[5].get_text(),
+                             p.values[2].get_text(), request))
+        platform::shell_open(explorer_verb, explorer_file, request.parameters, request.show_command);
+    else
+        report_box(dialog, "Explorer cannot be asked for this folder: ", "the path is longer than 1023 characters.",
+                   MB_ICONWARNING);
+}
+
+const wchar_t* first_argument = nullptr;
+
+INT_PTR CALLBACK dialog_procedure(HWND dialog, UINT message, WPARAM w, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        SendDlgItemMessageW(dialog, IDC_LABEL, EM_LIMITTEXT, longest_label, 0);
+        SendDlgItemMessageW(dialog, IDC_PATH, EM_LIMITTEXT, longest_path_value, 0);
+        if (first_argument) {
+            use_file(dialog, first_argument);
+        } else {
+            wchar_t own[MAX_PATH];
+            GetModuleFileNameW(nullptr, own, MAX_PATH);
+            *wcsrchr(own, L'\\') = 0;
+            if (holds_player(own)) use_folder(dialog, own);
+            else {
+                load(dialog);
+                show_warnings(dialog);
+            }
+        }
+        SetFocus(GetDlgItem(dialog, IDC_LABEL));
+        return FALSE;  // the focus is set
+    }
+    case WM_COMMAND:
+        switch (LOWORD(w)) {
+        case IDC_LABEL:
+        case IDC_PATH:
+            if (HIWORD(w) == EN_CHANGE) show_warnings(dialog);
+            return TRUE;
+        case IDC_LOCATION:
+        case IDC_SHOW:
+            if (HIWORD(w) == CBN_SELCHANGE) show_warnings(dialog);
+            return TRUE;
+        case IDC_ROOT:
+        case IDC_FOLDER: show_warnings(dialog); return TRUE;
+        case IDC_PLAYER_BROWSE:
+        case IDC_PATH_BROWSE: {
+            bool player = LOWORD(w) == IDC_PLAYER_BROWSE;
+            wchar_t start[MAX_PATH] = L"", chosen[MAX_PATH] = L"";
+            GetDlgItemTextW(dialog, player ? IDC_PLAYER_FOLDER : IDC_PATH, start, MAX_PATH);
+            if (!pick_folder(dialog, player ? L"The player's folder" : L"The folder Explorer opens", start, chosen))
+                return TRUE;
+            if (player) use_folder(dialog, chosen);
+            else SetDlgItemTextW(dialog, IDC_PATH, chosen);
+            return TRUE;
+        }
+        case IDC_TRY: try_request(dialog); return TRUE;
+        case IDC_SAVE_ADMIN: save(dialog, true); return TRUE;
+        case IDC_MOVE_ASIDE: {
+            kvo::string8 copy, moved;
+            if (settings_system::virtual_store_copy(state.file.get_text(), copy) &&
+                settings_system::move_aside(copy.get_text(), moved))
+                report_box(dialog, "The copy is now ", moved.get_text(), MB_OK);
+            load(dialog);
+            show_warnings(dialog);
+            return TRUE;
+        }
+        case IDOK:
+            save(dialog, false);
+            return TRUE;
+        case IDCANCEL:
+            if (close_asks(dialog)) EndDialog(dialog, 0);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_CLOSE:
+        if (close_asks(dialog)) EndDialog(dialog, 0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// The elevated second instance: --save FILE KEY=VALUE...
+int save_from_arguments(int count, wchar_t** arguments) {
+    constexpr int most = 6;
+    if (count < 4 || count > 3 + most) return save_refused;
+    kvo::string8 names[most], values[most];
+    setting_change changes[most];
+    for (int i = 3; i < count; ++i) {
+        utf8 pair(arguments[i]);
+        const char* equals = std::strchr(pair.get(), '=');
+        if (!equals) return save_refused;
+        names[i - 3].assign(pair.get(), static_cast<std::size_t>(equals - pair.get()));
+        values[i - 3].assign(equals + 1, kvo::whole_text);
+        changes[i - 3] = setting_change{names[i - 3].get_text(), values[i - 3].get_text()};
+    }
+    save_report report;
+    save_settings(utf8(arguments[2]).get(), changes, static_cast<std::size_t>(count - 3), report);
+    return report.status;
+}
+
+}  // namespace
+
+int main(int, char**) {
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments && count >= 2 && lstrcmpW(arguments[1], L"--save") == 0) return save_from_arguments(count, arguments);
+    if (arguments && count >= 2) first_argument = arguments[1];
+    InitCommonControls();
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_SETTINGS), nullptr, dialog_procedure, 0);
+    CoUninitialize();
+    return 0;
+}
