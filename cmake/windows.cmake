@@ -187,9 +187,12 @@ include(${CMAKE_SOURCE_DIR}/tests/abi_host/abi_host.cmake)
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   add_test(NAME release_archive
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package_test.sh $<TARGET_FILE:krelvashimon>
-                   $<TARGET_FILE:krelvashimon-host>)
+                   $<TARGET_FILE:krelvashimon-host> $<TARGET_FILE:krelvashimon-settings>)
   add_test(NAME host_program_image
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh $<TARGET_FILE:krelvashimon-host> ${PE_FORMAT} program)
+  add_test(NAME settings_window_image
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh $<TARGET_FILE:krelvashimon-settings> ${PE_FORMAT} program
+                   65536)
   add_test(NAME reproducible_build COMMAND bash ${CMAKE_SOURCE_DIR}/tests/reproducible_build.sh)
   set_tests_properties(reproducible_build PROPERTIES TIMEOUT 600)
   # Both write the release archive in dist/.
@@ -200,6 +203,7 @@ endif()
 windows_program(krelvashimon-host host/windows_host.cpp ${SETTINGS_CHECK_SOURCES} settings_file/system_win32.cpp
                 host/host_platform_win32.cpp
                 platform/platform_win32.cpp)
+windows_resources(krelvashimon-host host/host.rc host/host.manifest)
 windows_program(hold_file tests/hold_file.cpp)
 
 # The settings window, small and shipped: compiled for size, each function

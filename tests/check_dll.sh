@@ -1,10 +1,13 @@
 #!/bin/bash
-# check_dll.sh IMAGE FORMAT [program]: checks a built Windows image as the
-# system's loader sees it, from the image's own fields, because Wine
-# enforces none of them:
+# check_dll.sh IMAGE FORMAT [program [LARGEST_BYTES]]: checks a built
+# Windows image as the system's loader sees it, from the image's own fields,
+# because Wine enforces none of them:
 #  - the machine type; for a DLL exactly one export under its plain name;
-#  - imports, from system DLLs only, and on 32-bit only functions that
-#    Windows XP SP2 exports (tests/xp/xp_sp2_exports.txt);
+#  - imports, from system DLLs only (a program may use the common controls
+#    and COM too), and on 32-bit only functions that Windows XP SP2 exports
+#    (tests/xp/xp_sp2_exports.txt);
+#  - for a program, a manifest that runs it as the user who starts it, and
+#    at most LARGEST_BYTES when given;
 #  - no debug information (the one debug entry allowed is the empty
 #    reproducible-build marker), and no name that depends on the folder it
 #    was built in;
@@ -17,12 +20,19 @@
 #    header's load-configuration size, the structure's own size covering
 #    every field after the handler table.
 set -u
-image=$1 format=$2 kind=${3:-dll}
+image=$1 format=$2 kind=${3:-dll} largest=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $(basename "$image"): $*"; exit 1; }
 [ -f "$image" ] || fail "no image at $image"
 fields=$(llvm-readobj --file-headers --sections --coff-load-config --coff-debug-directory --coff-imports \
   --coff-exports "$image" 2>&1) || fail "llvm-readobj cannot read it: $fields"
+if [ "$kind" = program ]; then
+  resources=$(llvm-readobj --coff-resources "$image" 2>&1)
+  grep -q 'Type: MANIFEST (ID 24)' <<<"$resources" || fail "has no manifest"
+  grep -aq 'requestedExecutionLevel level="asInvoker"' "$image" || fail "its manifest does not run it asInvoker"
+  [ -z "$largest" ] || [ "$(stat -c %s "$image")" -le "$largest" ] ||
+    fail "$(stat -c %s "$image") bytes, more than $largest"
+fi
 objdump -f "$image" | grep -q "file format $format" || fail "not $format: $(objdump -f "$image" | grep format)"
 field() { awk -v name="$1:" '$1 == name {print $2; exit}' <<<"$fields"; }
 number() { local value; value=$(field "$1"); [ -n "$value" ] || fail "no field $1"; echo $((value)); }
@@ -36,7 +46,10 @@ fi
 imports=$(awk '/^Import \{/{on=1; next} on && $1=="Name:"{dll=tolower($2)} on && $1=="Symbol:"{print dll, $2} /^\}/{on=0}' <<<"$fields")
 [ -n "$imports" ] || fail "imports nothing: the import table was not read"
 while read -r dll function; do
-  case "$dll" in kernel32.dll|user32.dll|shell32.dll|msvcrt.dll) ;; *) fail "imports non-system DLL $dll" ;; esac
+  case "$kind $dll" in
+    *" kernel32.dll"|*" user32.dll"|*" shell32.dll"|*" msvcrt.dll"|"program comctl32.dll"|"program ole32.dll") ;;
+    *) fail "imports $dll, which is not among the system DLLs it may use" ;;
+  esac
   if [ "$format" = pei-i386 ]; then
     grep -qx "$dll $function" "$here/xp/xp_sp2_exports.txt" ||
       fail "imports $dll $function, which Windows XP SP2 does not export"

@@ -1,12 +1,13 @@
 #!/bin/bash
 # The same sources built in another folder give the same bytes: both DLLs,
-# the 32-bit host program and the release archive. The sources are copied
+# the 32-bit host program and settings window, and the release archive. The sources are copied
 # to a folder of another name and length, built there, and compared byte for
 # byte with this tree's builds (scripts/test builds both variants first).
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
-built=("build/win32/krelvashimon.dll" "build/win32/krelvashimon-host.exe" "build/win64/krelvashimon.dll")
+built=("build/win32/krelvashimon.dll" "build/win32/krelvashimon-host.exe" "build/win32/krelvashimon-settings.exe"
+       "build/win64/krelvashimon.dll")
 for file in "${built[@]}"; do [ -f "$root/$file" ] || fail "missing $root/$file: build win32 and win64 first"; done
 elsewhere=$(mktemp -d)
 trap 'rm -rf "$elsewhere"' EXIT
@@ -15,7 +16,7 @@ mkdir -p "$copy"
 tar -C "$root" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$copy" -xf - ||
   fail "cannot copy the sources"
 source "$copy/scripts/lib.sh"
-{ build_windows win32 krelvashimon krelvashimon-host && build_windows win64 krelvashimon; } >"$elsewhere/build.log" 2>&1 ||
+{ build_windows win32 krelvashimon krelvashimon-host krelvashimon-settings && build_windows win64 krelvashimon; } >"$elsewhere/build.log" 2>&1 ||
   { tail -20 "$elsewhere/build.log"; fail "the build in $copy failed"; }
 for file in "${built[@]}"; do
   cmp "$root/$file" "$copy/$file" || fail "$file differs when built in $copy"
@@ -25,4 +26,4 @@ export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%
 here_line=$("$root/scripts/package" | grep '^SHA-256') || fail "packaging here failed"
 there_line=$("$copy/scripts/package" | grep '^SHA-256') || fail "packaging in $copy failed"
 [ "$here_line" = "$there_line" ] || fail "archives differ: [$here_line] here, [$there_line] in $copy"
-echo "reproducible: both DLLs, the host program and the archive ($here_line)"
+echo "reproducible: both DLLs, the host program, the settings window and the archive ($here_line)"

@@ -149,9 +149,14 @@ if [ -f krelvashimon-settings.exe ]; then
   wait_gone() { local i; for i in $(seq 120); do [ -z "$(window_id "$1")" ] && return 0; sleep 0.5; done; return 1; }
   settings_file=$'; my settings\r\n[krelvashimon]\r\nmenu=Tools/Music\r\ncolour=blue\r\nroot=0\r\n'
 
-  echo "== $label 5. the settings window: warnings as the check words them"
+  echo "== $label 5. the settings window: warnings as the check words them, a VirtualStore copy named"
   printf '%s' "$settings_file" >krelvashimon.ini
   : >player.exe
+  # The copy Windows would keep for a player without a manifest.
+  local_app=$("$wine" cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
+  here_windows=$("$wine" winepath -w "$PWD" 2>/dev/null | tr -d '\r')
+  store=$("$wine" winepath -u "$local_app\\VirtualStore${here_windows:2}" 2>/dev/null | tr -d '\r')
+  mkdir -p "$store" && printf '[krelvashimon]\r\nmenu=Shadow\r\n' >"$store/krelvashimon.ini"
   desktop=krelvashimon-5
   in_desktop $desktop ./krelvashimon-settings.exe &
   if wait_for_window "krelvashimon settings"; then
@@ -167,6 +172,7 @@ if [ -f krelvashimon-settings.exe ]; then
       fail "no folder picker"
     fi
 
+    rm -rf "$store"
     echo "== $label 7. Try opens Explorer on the folder typed in"
     keys key alt+f ctrl+a
     keys type 'C:\krelvashimon screen\Music Folder'
