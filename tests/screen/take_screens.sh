@@ -185,21 +185,27 @@ if [ -f krelvashimon-settings.exe ]; then
     fi
 
     echo "== $label 8. Save from the keyboard"
-    raise_settings
-    keys key alt+l ctrl+a
-    keys type 'Music'
-    keys key alt+s
+    # A window that opened late may hold the focus: steps 8 and 9 bring ours
+    # back and try again, up to three times.
     expected=$'; my settings\n[krelvashimon]\nmenu=Music\ncolour=blue\nroot=0\npath=C:\\krelvashimon screen\\Music Folder'
-    for _ in $(seq 60); do [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ] && break; sleep 0.5; done
+    for _ in 1 2 3; do  # as in step 9, should a late window hold the focus
+      raise_settings
+      keys key alt+l ctrl+a
+      keys type 'Music'
+      keys key alt+s
+      for _ in $(seq 30); do [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ] && break 2; sleep 0.5; done
+    done
     if [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ]; then echo "saved: every other line kept"
     else fail "Save wrote:"; tr -d '\r' <krelvashimon.ini; fi
 
     echo "== $label 9. closing with unsaved changes asks first"
-    raise_settings
-    keys key alt+l ctrl+a
-    keys type 'Not saved'
-    keys key Escape
-    for _ in $(seq 60); do [ "$(count_windows "krelvashimon settings")" -ge 2 ] && break; sleep 0.5; done
+    for _ in 1 2 3; do
+      raise_settings
+      keys key alt+l ctrl+a
+      keys type 'Not saved'
+      keys key Escape
+      for _ in $(seq 40); do [ "$(count_windows "krelvashimon settings")" -ge 2 ] && break 2; sleep 0.5; done
+    done
     if [ "$(count_windows "krelvashimon settings")" -ge 2 ]; then
       sleep 1  # the box's first painting
       picture $desktop settings-save-changes
