@@ -13,6 +13,8 @@
 //   abi_host            all checks; prints one line per failure and a summary
 //   abi_host menu       the label request with the real warning box
 //   abi_host run        the command with the real shell request
+//   abi_host window     a player's main window whose menus the component
+//                       fills (player_window.cpp), with the real requests
 //   abi_host overrun    krelvashimon_overrun.dll's stack buffer overrun, in
 //                       a process of its own, which must end at once
 //
@@ -31,6 +33,7 @@
 #include "platform/win32_runtime/security.h"
 #include "tests/import_table.h"
 #include "tests/abi_host/player_interfaces.h"
+#include "tests/abi_host/player_window.h"
 
 namespace {
 
@@ -1205,6 +1208,7 @@ int run_for_real(const char* library, const char* command) {
         std::printf("label: %s\n", label.text);
         return 0;
     }
+    if (std::strcmp(command, "window") == 0) return run_player_window(c.client);
     c.commands->run_command(0, service_ref());
     std::printf("run: requested\n");
     return 0;

@@ -8,7 +8,14 @@
 # LABEL-explorer-unicode-folder.xwd and LABEL-warning-box.xwd: Explorer on
 # C:\, on a folder of our own, on a folder named in Cyrillic, Japanese and
 # an emoji (from a settings file saved as Unicode), and the warning box.
-# Where the folder also holds krelvashimon-settings.exe, the settings window
+# Then the host's window mode, a player's main window whose menus the
+# component fills, driven from the keyboard: LABEL-menu-view (the View menu
+# open, the command highlighted, its description in the status bar),
+# LABEL-menu-explorer (the Explorer window choosing it opened; the
+# callback's reference must come back), LABEL-menu-playback-cyrillic (a
+# Cyrillic label from a Unicode file in the Playback menu, as the player's
+# ANSI menus show it) and LABEL-menu-warning-box (the outdated-label box
+# over the player). Where the folder also holds krelvashimon-settings.exe, the settings window
 # is driven from the keyboard as a person would: LABEL-settings-warning
 # (warnings as the check words them), LABEL-settings-folder-picker,
 # LABEL-settings-try-explorer (Explorer opened by Try) and
@@ -57,6 +64,13 @@ if [ ! -s "$work/display" ]; then
 fi
 export DISPLAY=":$(cat "$work/display")"
 
+# Wine's own Marlett (the title bars' buttons) and Symbola (emoji), from the
+# system's packages into the prefix's fonts folder, where Wine looks first.
+fonts=$("$wine" winepath -u 'C:\windows\Fonts' 2>/dev/null | tr -d '\r')
+mkdir -p "$fonts"
+cp /usr/share/wine/fonts/marlett.ttf /usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf "$fonts/" 2>/dev/null ||
+  fail "Wine's Marlett or Symbola is missing (packages fonts-wine, fonts-symbola)"
+
 # Each case in a desktop of its own; the picture is of that desktop alone.
 in_desktop() { local name=$1; shift; "$wine" explorer "/desktop=$name,1024x768" "$@" 2>/dev/null; }
 window_id() { xwininfo -root -tree 2>/dev/null | grep -F "\"$1\": (" | head -1 | awk '{print $1}'; }
@@ -103,7 +117,7 @@ unicode_folder='Музыка 音楽 🎵'
 # Wine's own fonts have no Japanese or emoji; its UI font falls back to the
 # system's fonts that have them, where installed.
 "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
-  /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+  /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei\0Symbola_hint.ttf,Symbola' /f >/dev/null 2>&1
 mkdir -p "$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')krelvashimon screen/$unicode_folder"
 { printf '\xff\xfe'; printf '[krelvashimon]\r\npath=C:\\krelvashimon screen\\%s\r\nroot=0\r\n' "$unicode_folder" |
     iconv -f UTF-8 -t UTF-16LE; } >krelvashimon.ini
@@ -128,28 +142,77 @@ grep -q "^label: Tools/Explorer" <(tr -d '\r' <"$work/menu.out") ||
 kill "$host_pid" 2>/dev/null
 rm -f krelvashimon.ini
 
+# Keys as a person types them, to whichever window has the focus.
+keys() { xdotool windowfocus --sync "$(window_id "$desktop - Wine desktop")" 2>/dev/null; xdotool "$@"; sleep 1; }
+wait_gone() { local i; for i in $(seq 120); do [ -z "$(window_id "$1")" ] && return 0; sleep 0.5; done; return 1; }
+count_windows() { xwininfo -root -tree 2>/dev/null | grep -cF "\"$1\": ("; }
+# A click on the bottom edge of a window's inside (the settings window's
+# margin below its buttons, the test host's status bar) brings it to the
+# front without touching a control. The position is xwininfo's: xdotool
+# misplaces windows inside the desktop.
+raise_window() {
+  local geometry width height x y
+  geometry=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\": (" | head -1 |
+             grep -oE '[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | head -1)
+  IFS='x+' read -r width height x y <<<"$geometry"
+  xdotool mousemove $((x + width / 2)) $((y + height - 8)) click 1 2>/dev/null
+  sleep 1
+}
+# A caret that blinks would keep every picture from settling.
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f >/dev/null 2>&1
+
+echo "== $label 5. the command in a player's main menu: View, its description in the status bar"
+mkdir -p "$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')krelvashimon screen/Player Menu"
+printf '[krelvashimon]\r\npath=C:\\krelvashimon screen\\Player Menu\r\nroot=0\r\n' >krelvashimon.ini
+desktop=krelvashimon-menu
+in_desktop $desktop ./abi_host.exe window >"$work/window.out" &
+if wait_for_window "krelvashimon test host"; then
+  keys key alt+v
+  keys key Up
+  picture $desktop menu-view
+
+  echo "== $label 6. choosing it opens Explorer, and the callback comes back"
+  # The menu is the host's own loop: the key goes to the host's window.
+  xdotool key --window "$(window_id "krelvashimon test host")" Return
+  if wait_for_window "Player Menu"; then sleep 3; picture $desktop menu-explorer
+  else fail "choosing the command opened no Explorer window"; fi
+  for _ in $(seq 60); do grep -q '^run: ' "$work/window.out" && break; sleep 0.5; done
+  tr -d '\r' <"$work/window.out"
+  grep -q "^run: Explorer; the callback's reference came back: yes" <(tr -d '\r' <"$work/window.out") ||
+    fail "the host did not run the command, or its callback's reference did not come back"
+
+  echo "== $label 7. a Cyrillic label in the Playback menu, from a Unicode settings file"
+  { printf '\xff\xfe'; printf '[krelvashimon]\r\nmenu=Музыка\r\nlocation=playback\r\n' | iconv -f UTF-8 -t UTF-16LE; } >krelvashimon.ini
+  raise_window "krelvashimon test host"
+  keys key alt+p
+  keys key Up
+  picture $desktop menu-playback-cyrillic
+  keys key Escape Escape
+
+  echo "== $label 8. a label with \"/\": the warning box over the player"
+  printf '[krelvashimon]\r\nmenu=Tools/Explorer\r\n' >krelvashimon.ini
+  raise_window "krelvashimon test host"
+  keys key alt+v
+  if wait_for_window "Configuration Error"; then
+    picture $desktop menu-warning-box
+    xdotool key --window "$(window_id "Configuration Error")" Return
+    keys key Escape Escape
+  else
+    fail "no warning box over the player's window"
+  fi
+  # The host keeps Wine's foreground until it is gone.
+  "$wine" taskkill /f /im abi_host.exe >/dev/null 2>&1
+  wait_gone "krelvashimon test host" || fail "the test host did not end"
+else
+  fail "no test host window"
+fi
+rm -f krelvashimon.ini
+
 if [ -f krelvashimon-settings.exe ]; then
-  # Keys as a person types them, to whichever window has the focus; a click
-  # on a window's title bar brings it to the front first.
-  keys() { xdotool windowfocus --sync "$(window_id "$desktop - Wine desktop")" 2>/dev/null; xdotool "$@"; sleep 1; }
-  # A click on the settings window's bottom margin, below its buttons, brings
-  # it to the front without touching a control.
-  # (xwininfo's position, as xdotool misplaces windows inside the desktop).
-  raise_settings() {
-    local geometry width height x y
-    geometry=$(xwininfo -root -tree 2>/dev/null | grep -F '"krelvashimon settings": (' | head -1 |
-               grep -oE '[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | head -1)
-    IFS='x+' read -r width height x y <<<"$geometry"
-    xdotool mousemove $((x + width / 2)) $((y + height - 5)) click 1 2>/dev/null
-    sleep 1
-  }
-  count_windows() { xwininfo -root -tree 2>/dev/null | grep -cF "\"$1\": ("; }
-  # A caret that blinks would keep every picture from settling.
-  "$wine" reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f >/dev/null 2>&1
-  wait_gone() { local i; for i in $(seq 120); do [ -z "$(window_id "$1")" ] && return 0; sleep 0.5; done; return 1; }
   settings_file=$'; my settings\r\n[krelvashimon]\r\nmenu=Tools/Music\r\ncolour=blue\r\nroot=0\r\n'
 
-  echo "== $label 5. the settings window: warnings as the check words them, a VirtualStore copy named"
+  mkdir -p "$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')krelvashimon screen/Try Folder"
+  echo "== $label 9. the settings window: warnings as the check words them, a VirtualStore copy named"
   printf '%s' "$settings_file" >krelvashimon.ini
   : >player.exe
   # The copy Windows would keep for a player without a manifest.
@@ -162,7 +225,8 @@ if [ -f krelvashimon-settings.exe ]; then
   if wait_for_window "krelvashimon settings"; then
     picture $desktop settings-warning
 
-    echo "== $label 6. the folder picker"
+    echo "== $label 10. the folder picker"
+    raise_window "krelvashimon settings"
     keys key alt+o
     if wait_for_window "The folder Explorer opens"; then
       picture $desktop settings-folder-picker
@@ -173,23 +237,23 @@ if [ -f krelvashimon-settings.exe ]; then
     fi
 
     rm -rf "$store"
-    echo "== $label 7. Try opens Explorer on the folder typed in"
+    echo "== $label 11. Try opens Explorer on the folder typed in"
     keys key alt+f ctrl+a
-    keys type 'C:\krelvashimon screen\Music Folder'
+    keys type 'C:\krelvashimon screen\Try Folder'
     keys key alt+y
-    if wait_for_window "Music Folder"; then
+    if wait_for_window "Try Folder"; then
       sleep 3  # Explorer fills its window after it appears
       picture $desktop settings-try-explorer
     else
-      fail "Try opened no Explorer window on Music Folder"
+      fail "Try opened no Explorer window on Try Folder"
     fi
 
-    echo "== $label 8. Save from the keyboard"
-    # A window that opened late may hold the focus: steps 8 and 9 bring ours
+    echo "== $label 12. Save from the keyboard"
+    # A window that opened late may hold the focus: steps 12 and 13 bring ours
     # back and try again, up to three times.
-    expected=$'; my settings\n[krelvashimon]\nmenu=Music\ncolour=blue\nroot=0\npath=C:\\krelvashimon screen\\Music Folder'
-    for _ in 1 2 3; do  # as in step 9, should a late window hold the focus
-      raise_settings
+    expected=$'; my settings\n[krelvashimon]\nmenu=Music\ncolour=blue\nroot=0\npath=C:\\krelvashimon screen\\Try Folder'
+    for _ in 1 2 3; do  # as in step 13, should a late window hold the focus
+      raise_window "krelvashimon settings"
       keys key alt+l ctrl+a
       keys type 'Music'
       keys key alt+s
@@ -198,9 +262,9 @@ if [ -f krelvashimon-settings.exe ]; then
     if [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ]; then echo "saved: every other line kept"
     else fail "Save wrote:"; tr -d '\r' <krelvashimon.ini; fi
 
-    echo "== $label 9. closing with unsaved changes asks first"
+    echo "== $label 13. closing with unsaved changes asks first"
     for _ in 1 2 3; do
-      raise_settings
+      raise_window "krelvashimon settings"
       keys key alt+l ctrl+a
       keys type 'Not saved'
       keys key Escape
