@@ -9,6 +9,7 @@
 #include "explorer/settings.h"
 #include "host/host_platform.h"
 #include "platform/platform.h"
+#include "settings_file/document.h"
 #include "settings_file/system.h"
 #include "settings_file/values.h"
 #include "text/storage.h"
@@ -78,22 +79,6 @@ bool same_key(const char* line, const char* other) {
     for (; line != end; ++line, ++other)
         if (fold(*line) != fold(*other)) return false;
     return true;
-}
-
-// Whether bytes are UTF-8 with at least one character beyond ASCII.
-bool utf8_beyond_ascii(const unsigned char* bytes, std::size_t length) {
-    bool beyond = false;
-    for (std::size_t i = 0; i < length;) {
-        unsigned char lead = bytes[i];
-        std::size_t follow = lead < 0x80 ? 0 : lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
-                           : lead >= 0xF0 && lead <= 0xF4 ? 3 : 4;
-        if (follow == 4 || (follow > 0 && i + follow >= length)) return false;
-        for (std::size_t j = 1; j <= follow; ++j)
-            if ((bytes[i + j] & 0xC0) != 0x80) return false;
-        beyond = beyond || follow > 0;
-        i += follow + 1;
-    }
-    return beyond;
 }
 
 // Text of the ANSI code page, to be shown (UTF-8).
@@ -309,9 +294,7 @@ private:
         if (!host_platform::read_file(file_, bytes)) return;
         auto* start = reinterpret_cast<const unsigned char*>(bytes.get_text());
         std::size_t length = bytes.get_length();
-        bool marked = (length >= 2 && ((start[0] == 0xFF && start[1] == 0xFE) || (start[0] == 0xFE && start[1] == 0xFF))) ||
-                      (length >= 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF);
-        if (marked || !utf8_beyond_ascii(start, length)) return;
+        if (detect_encoding(start, length) != file_encoding::utf8_plain) return;
         bool ours = false;
         kvo::string8 line;
         for (std::size_t begin = 0; begin < length;) {
