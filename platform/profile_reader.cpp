@@ -8,14 +8,15 @@
 #include "platform/code_page_1252.h"
 #include "platform/utf8_decoder.h"
 #include "platform/utf8_encoder.h"
+#include "settings_file/format.h"
 
 namespace {
 
 using unit = std::uint16_t;
 
-bool is_blank(unit c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+using settings_format::fold;
+using settings_format::is_blank;
 
-unit fold(unit c) { return (c >= 'A' && c <= 'Z') ? static_cast<unit>(c - 'A' + 'a') : c; }
 
 // A name asked for in an ANSI call stands for the characters its bytes
 // decode to, as on the platform.
@@ -591,19 +592,14 @@ private:
     enum class encoding { narrow, utf8, utf16_little_endian, utf16_big_endian };
 
     std::size_t skip_byte_order_mark(const unsigned char* bytes, std::size_t count) {
-        if (count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-            encoding_ = encoding::utf8;
-            return 3;
+        settings_format::byte_order_mark mark = settings_format::read_byte_order_mark(bytes, count);
+        switch (mark.text) {
+        case settings_format::marked_text::utf8: encoding_ = encoding::utf8; break;
+        case settings_format::marked_text::utf16_little_endian: encoding_ = encoding::utf16_little_endian; break;
+        case settings_format::marked_text::utf16_big_endian: encoding_ = encoding::utf16_big_endian; break;
+        case settings_format::marked_text::none: break;
         }
-        if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-            encoding_ = encoding::utf16_little_endian;
-            return 2;
-        }
-        if (count >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
-            encoding_ = encoding::utf16_big_endian;
-            return 2;
-        }
-        return 0;
+        return mark.length;
     }
 
     template <class Scan>

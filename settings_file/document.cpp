@@ -4,6 +4,7 @@
 
 #include "platform/utf8_decoder.h"
 #include "platform/utf8_encoder.h"
+#include "settings_file/format.h"
 
 namespace {
 
@@ -11,8 +12,8 @@ using unit = std::uint16_t;
 
 constexpr char section_name[] = "krelvashimon";
 
-bool is_blank(unit c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-unit fold(unit c) { return (c >= 'A' && c <= 'Z') ? static_cast<unit>(c - 'A' + 'a') : c; }
+using settings_format::fold;
+using settings_format::is_blank;
 
 bool same_name(const unit* name, std::size_t length, const char* wanted) {
     if (length != std::strlen(wanted)) return false;
@@ -78,7 +79,7 @@ public:
     document(const std::uint8_t* bytes, std::size_t length)
         : bytes_(bytes), length_(length), encoding_(detect_encoding(bytes, length)) {
         unit_bytes_ = encoding_ == file_encoding::utf16le || encoding_ == file_encoding::utf16be ? 2 : 1;
-        mark_ = encoding_ == file_encoding::utf8_marked ? 3 : unit_bytes_ == 2 ? 2 : 0;
+        mark_ = settings_format::read_byte_order_mark(bytes, length).length;
         find_lines();
     }
 
@@ -363,9 +364,12 @@ void edit(const document& file, const std::uint8_t* bytes, const setting_change*
 }  // namespace
 
 file_encoding detect_encoding(const std::uint8_t* bytes, std::size_t length) {
-    if (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) return file_encoding::utf16le;
-    if (length >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) return file_encoding::utf16be;
-    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) return file_encoding::utf8_marked;
+    switch (settings_format::read_byte_order_mark(bytes, length).text) {
+    case settings_format::marked_text::utf8: return file_encoding::utf8_marked;
+    case settings_format::marked_text::utf16_little_endian: return file_encoding::utf16le;
+    case settings_format::marked_text::utf16_big_endian: return file_encoding::utf16be;
+    case settings_format::marked_text::none: break;
+    }
     return utf8_beyond_ascii(bytes, length) ? file_encoding::utf8_plain : file_encoding::ansi;
 }
 
