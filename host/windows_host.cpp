@@ -40,7 +40,7 @@ bool utf8_arguments(growable<char>& text, growable<const char*>& arguments) {
         int bytes = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
         if (bytes <= 0) converted = false;
         starts.push(text.size());
-        for (int b = 0; b < bytes; ++b) text.push(0);
+        text.resize(text.size() + (bytes > 0 ? static_cast<std::size_t>(bytes) : 0));
         if (converted) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, text.data() + starts[starts.size() - 1], bytes, nullptr, nullptr);
     }
     LocalFree(wide);

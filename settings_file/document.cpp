@@ -102,9 +102,7 @@ public:
         decode_bytes(bytes_ + span.start, span.end - span.start, out);
         for (std::size_t i = 0; i < out.size(); ++i)
             if (out[i] == 0) {
-                growable<unit> cut;
-                cut.append(out.data(), i);
-                out.take(cut);
+                out.resize(i);
                 break;
             }
     }
@@ -288,7 +286,7 @@ void edit(const document& file, const std::uint8_t* bytes, const setting_change*
     growable<unit> missing;
     std::size_t last_filled = header;
     growable<bool> found;
-    for (std::size_t k = 0; k < count; ++k) found.push(false);
+    found.resize(count);
     if (header < file.line_count()) {
         for (std::size_t i = header + 1; i < section_end; ++i) {
             file.decode(file.line(i), text);

@@ -42,14 +42,14 @@ public:
         size_ += count;
     }
 
-    // Takes the other array's values, leaving it empty.
-    void take(growable& other) {
-        raw_realloc(data_, 0);
-        data_ = other.data_;
-        size_ = other.size_;
-        capacity_ = other.capacity_;
-        other.data_ = nullptr;
-        other.size_ = other.capacity_ = 0;
+    // count values: the first ones kept, any new ones zero.
+    void resize(std::size_t count) {
+        if (count > size_) {
+            if (count > max_count) throw allocation_failure();
+            reserve(count);
+            std::memset(data_ + size_, 0, (count - size_) * sizeof(T));
+        }
+        size_ = count;
     }
 
 private:

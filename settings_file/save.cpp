@@ -43,7 +43,7 @@ bool refused(const setting_change* changes, std::size_t count, setting_change* n
 
 void save_settings(const char* path, const setting_change* changes, std::size_t count, save_report& report) {
     growable<setting_change> named;
-    for (std::size_t i = 0; i < count; ++i) named.push(setting_change{nullptr, nullptr});
+    named.resize(count);
     if (count == 0) {
         report.status = save_refused;
         report.reason.assign("nothing to set", kvo::whole_text);

@@ -16,7 +16,7 @@ void units_from_ansi(const std::uint8_t* bytes, std::size_t length, growable<std
                                     nullptr, 0);
     if (units <= 0) return;
     growable<wchar_t> wide;
-    for (int i = 0; i < units; ++i) wide.push(0);
+    wide.resize(static_cast<std::size_t>(units));
     MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), static_cast<int>(length), wide.data(), units);
     for (int i = 0; i < units; ++i) out.push(static_cast<std::uint16_t>(wide[i]));
 }
@@ -29,7 +29,7 @@ bool ansi_from_units(const std::uint16_t* units, std::size_t length, growable<st
                                     &substituted);
     if (bytes <= 0 || substituted) return false;
     growable<std::uint8_t> ansi;
-    for (int i = 0; i < bytes; ++i) ansi.push(0);
+    ansi.resize(static_cast<std::size_t>(bytes));
     WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, static_cast<int>(length), reinterpret_cast<char*>(ansi.data()),
                         bytes, nullptr, &substituted);
     // Only what reads back as the same characters counts as held.
@@ -49,10 +49,10 @@ class wide_path {
 public:
     explicit wide_path(const char* text) {
         int units = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-        for (int i = 0; i < (units > 0 ? units : 1); ++i) units_.push(0);
+        units_.resize(units > 0 ? static_cast<std::size_t>(units) : 1);
         if (units > 0) MultiByteToWideChar(CP_UTF8, 0, text, -1, units_.data(), units);
     }
-    wide_path() { units_.push(0); }
+    wide_path() { units_.resize(1); }
     const wchar_t* get() const { return units_.data(); }
     // Appends UTF-16 text before the terminator.
     void append(const wchar_t* text) {

@@ -56,7 +56,7 @@ class wide {
 public:
     explicit wide(const char* text) {
         int units = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-        for (int i = 0; i < (units > 0 ? units : 1); ++i) units_.push(0);
+        units_.resize(units > 0 ? static_cast<std::size_t>(units) : 1);
         if (units > 0) MultiByteToWideChar(CP_UTF8, 0, text, -1, units_.data(), units);
     }
     const wchar_t* get() const { return units_.data(); }
@@ -69,7 +69,7 @@ void control_text(HWND dialog, int id, kvo::string8& out) {
     HWND control = GetDlgItem(dialog, id);
     int units = GetWindowTextLengthW(control) + 1;
     growable<wchar_t> text;
-    for (int i = 0; i < units; ++i) text.push(0);
+    text.resize(static_cast<std::size_t>(units));
     GetWindowTextW(control, text.data(), units);
     out.assign(utf8(text.data()).get(), kvo::whole_text);
 }
