@@ -123,6 +123,8 @@ endfunction()
 
 # A program's resources (its manifest, dialogs), compiled by llvm-rc and
 # handed to the linker, which makes them the image's resource section.
+# llvm-rc reads a leading "/" as a switch, so the source goes after "--":
+# a checkout under /data or /c… would otherwise be taken for /d or /c.
 #   windows_resources(TARGET RC_FILE DEPENDENCY...)
 find_program(LLVM_RC NAMES llvm-rc llvm-rc-14 REQUIRED)
 function(windows_resources target rc)
@@ -130,7 +132,7 @@ function(windows_resources target rc)
   set(res ${CMAKE_BINARY_DIR}/${target}.res)
   list(TRANSFORM ARGN PREPEND ${CMAKE_SOURCE_DIR}/)
   add_custom_command(OUTPUT ${res} DEPENDS ${CMAKE_SOURCE_DIR}/${rc} ${ARGN}
-                     COMMAND ${LLVM_RC} -I ${mingw_include} -I ${rc_folder} -fo ${res} ${CMAKE_SOURCE_DIR}/${rc})
+                     COMMAND ${LLVM_RC} -I ${mingw_include} -I ${rc_folder} -fo ${res} -- ${CMAKE_SOURCE_DIR}/${rc})
   add_custom_target(${target}_resources DEPENDS ${res})
   add_dependencies(${target} ${target}_resources)
   target_link_options(${target} PRIVATE ${res})
