@@ -79,7 +79,7 @@ set(CMAKE_CXX_CREATE_CONSOLE_EXE "")
 set(link_common "${LLD_LINK} /nologo /nodefaultlib /opt:ref /opt:icf /Brepro /guard:cf /merge:.00cfg=.rdata /merge:.CRT=.rdata ${image_options} /out:<TARGET> <LINK_FLAGS> <OBJECTS> <LINK_LIBRARIES>")
 set(after_link)
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  set(after_link "bash ${CMAKE_SOURCE_DIR}/platform/win32_runtime/set_load_config_size.sh <TARGET>")
+  set(after_link "bash \"${CMAKE_SOURCE_DIR}/platform/win32_runtime/set_load_config_size.sh\" <TARGET>")
 endif()
 set(CMAKE_CXX_CREATE_SHARED_LIBRARY "${link_common} /dll /subsystem:windows${system_version} /implib:<TARGET_IMPLIB>"
     ${after_link})

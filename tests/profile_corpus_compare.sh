@@ -22,14 +22,23 @@ cp "${files[@]}" "$work/"
 mkdir "$work/корпус ♫" && cp "${files[@]}" "$work/корпус ♫/"
 cp "$windows" "$work/profile_dump.exe"
 (cd "$work" && "$native" *.ini >native.txt) || { echo "FAIL: native reader crashed"; exit 1; }
-(cd "$work" && "$WINE64" ./profile_dump.exe *.ini 2>/dev/null | tr -d '\r' >wine.txt)
+# A prefix's first program has once given no output at all on a machine's
+# very first Wine run; one more try, and Wine's own words if that fails too.
+dump_through_wine() { (cd "$work" && "$WINE64" ./profile_dump.exe *.ini 2>wine.err | tr -d '\r' >wine.txt); }
+dump_through_wine
+if [ ! -s "$work/wine.txt" ]; then
+  echo "note: Wine gave no rows at the first try; Wine said: $(tail -3 "$work/wine.err")"
+  wine_stop
+  dump_through_wine
+fi
 
 # Deliberate differences: a grep pattern per entry, "pattern|reason". None at
 # present.
 known=(
 )
 total=$(wc -l <"$work/native.txt")
-[ "$total" -gt 0 ] && [ "$(wc -l <"$work/wine.txt")" = "$total" ] || { echo "FAIL: Wine gave $(wc -l <"$work/wine.txt") rows, native $total"; exit 1; }
+[ "$total" -gt 0 ] && [ "$(wc -l <"$work/wine.txt")" = "$total" ] || {
+  echo "FAIL: Wine gave $(wc -l <"$work/wine.txt") rows, native $total; Wine said:"; tail -5 "$work/wine.err"; exit 1; }
 diffs=$(paste -d '\n' "$work/native.txt" "$work/wine.txt" | paste - - | awk -F'\t' '$1 != $2')
 unexplained=$diffs
 for pattern in "${known[@]}"; do unexplained=$(grep -v -- "${pattern%%|*}" <<<"$unexplained" || true); done
