@@ -1,8 +1,9 @@
 #!/bin/bash
 # The same sources built in another folder give the same bytes: both DLLs,
-# the 32-bit host program and settings window, and the release archive. The sources are copied
-# to a folder of another name and length, built there, and compared byte for
-# byte with this tree's builds (scripts/test builds both variants first).
+# the 32-bit host program and settings window, and the release archive. The
+# sources are copied to a folder of another name and length, with a space in
+# it, built there, and compared byte for byte with this tree's builds
+# (scripts/test builds both variants first).
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
@@ -11,7 +12,7 @@ built=("build/win32/krelvashimon.dll" "build/win32/krelvashimon-host.exe" "build
 for file in "${built[@]}"; do [ -f "$root/$file" ] || fail "missing $root/$file: build win32 and win64 first"; done
 elsewhere=$(mktemp -d)
 trap 'rm -rf "$elsewhere"' EXIT
-copy="$elsewhere/a-folder-of-another-name/krelvashimon"
+copy="$elsewhere/a folder of another name/krelvashimon"
 mkdir -p "$copy"
 tar -C "$root" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$copy" -xf - ||
   fail "cannot copy the sources"
