@@ -58,10 +58,6 @@ void save_settings(const char* path, const setting_change* changes, std::size_t 
     case settings_system::read_status::read: break;
     case settings_system::read_status::missing: report.created = true; break;
     case settings_system::read_status::not_a_file:
-        report.status = save_failed;
-        report.reason.assign(path, kvo::whole_text);
-        report.reason.append(" is not a regular file (a folder, a device or a pipe)", kvo::whole_text);
-        return;
     case settings_system::read_status::failed: report.status = save_failed; return;
     }
     growable<std::uint8_t> edited;

@@ -15,8 +15,15 @@ namespace settings_system {
 enum class read_status { read, missing, not_a_file, failed };
 
 // The whole file. A folder, a device or a pipe is not_a_file and is never
-// opened, so nothing waits on it; reason says why a read failed.
+// opened, so nothing waits on it; reason says why, for not_a_file and failed.
 read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::string8& reason);
+
+// read_file's answer for a folder, a device or a pipe, with its reason.
+inline read_status not_a_regular_file(const char* path, kvo::string8& reason) {
+    reason.assign(path, kvo::whole_text);
+    reason.append(" is not a regular file (a folder, a device or a pipe)", kvo::whole_text);
+    return read_status::not_a_file;
+}
 
 // Writes bytes to a new file beside path, flushes it to the disk and then
 // puts it in path's place in one step, so that path holds either the old

@@ -56,7 +56,7 @@ read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::stri
         explain(reason, "cannot read ", path, errno);
         return read_status::failed;
     }
-    if (!S_ISREG(status.st_mode)) return read_status::not_a_file;
+    if (!S_ISREG(status.st_mode)) return not_a_regular_file(path, reason);
     // O_NONBLOCK: should the name be swapped for a pipe meanwhile, the open
     // still returns at once.
     int file = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -66,7 +66,7 @@ read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::stri
     }
     if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(file);
-        return read_status::not_a_file;
+        return not_a_regular_file(path, reason);
     }
     bytes.clear();
     std::uint8_t chunk[4096];

@@ -114,7 +114,7 @@ read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::stri
         explain(reason, "cannot read ", path, error);
         return read_status::failed;
     }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return read_status::not_a_file;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return not_a_regular_file(path, reason);
     HANDLE file = CreateFileW(wide.get(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -123,7 +123,7 @@ read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::stri
     }
     if (GetFileType(file) != FILE_TYPE_DISK) {
         CloseHandle(file);
-        return read_status::not_a_file;
+        return not_a_regular_file(path, reason);
     }
     bytes.clear();
     std::uint8_t chunk[2048];  // under a page: no stack probe

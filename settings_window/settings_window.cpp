@@ -205,19 +205,25 @@ __declspec(noinline) void show_warnings(HWND dialog) {
         shown.append("\r\n", kvo::whole_text);
     }
     growable<std::uint8_t> bytes, edited;
-    kvo::string8 reason;
-    if (state.file.get_length()) settings_system::read_file(state.file.get_text(), bytes, reason);
-    set_values(bytes.data(), bytes.size(), p.changes, p.count, edited);
-    wchar_t folder[MAX_PATH], name[MAX_PATH + 32];
-    GetTempPathW(MAX_PATH, folder);
-    wsprintfW(name, L"%skrelvashimon-settings-%lu.ini", folder, GetCurrentProcessId());
-    utf8 copy(name);
-    kvo::string8 report;
-    if (settings_system::replace_file(copy.get(), edited.data(), edited.size(), reason)) {
-        host_platform::capture_output(&report);
-        check_settings(copy.get());
-        host_platform::capture_output(nullptr);
-        DeleteFileW(name);
+    kvo::string8 reason, report;
+    auto read = state.file.get_length() ? settings_system::read_file(state.file.get_text(), bytes, reason)
+                                        : settings_system::read_status::missing;
+    if (read == settings_system::read_status::read || read == settings_system::read_status::missing) {
+        set_values(bytes.data(), bytes.size(), p.changes, p.count, edited);
+        wchar_t folder[MAX_PATH], name[MAX_PATH + 32];
+        GetTempPathW(MAX_PATH, folder);
+        wsprintfW(name, L"%skrelvashimon-settings-%lu.ini", folder, GetCurrentProcessId());
+        utf8 copy(name);
+        if (settings_system::replace_file(copy.get(), edited.data(), edited.size(), reason)) {
+            host_platform::capture_output(&report);
+            check_settings(copy.get());
+            host_platform::capture_output(nullptr);
+            DeleteFileW(name);
+        }
+    } else {
+        // Warnings about a file that cannot be read would be about nothing.
+        shown.append(reason.get_text(), kvo::whole_text);
+        shown.append("\r\n", kvo::whole_text);
     }
     for (const char* line = report.get_text(); *line;) {
         const char* end = std::strchr(line, '\n');
@@ -237,7 +243,8 @@ __declspec(noinline) void show_warnings(HWND dialog) {
                      kvo::whole_text);
     }
     if (state.needs_rights)
-        shown.append("This folder needs administrator rights to save: use Save as administrator.\r\n", kvo::whole_text);
+        shown.append("The last save failed. Where the folder needs administrator rights, use Save as administrator.\r\n",
+                     kvo::whole_text);
     set_control_text(dialog, IDC_WARNINGS, shown.get_length() ? shown.get_text() : "No warnings.");
 }
 

@@ -78,5 +78,5 @@ judge exception_paths 0 has_line '^exception paths: \([0-9]*\) of \1 rows as msv
 judge settings_check 0 has_line '^settings check (.*): \([0-9]*\) of \1 rows as expected$'
 judge settings_writer 0 has_line '^settings writer (.*): \([0-9]*\) of \1 rows as expected$'
 judge screens 0 has_line '^== 32-bit: all screen checks passed$'
-bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" 12 || failed=1
+bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" 13 || failed=1
 [ $failed -eq 0 ] || { tail -30 "$payload.stderr"; exit 1; }

@@ -18,9 +18,11 @@
 # over the player). Where the folder also holds krelvashimon-settings.exe, the settings window
 # is driven from the keyboard as a person would: LABEL-settings-warning
 # (warnings as the check words them), LABEL-settings-folder-picker,
-# LABEL-settings-try-explorer (Explorer opened by Try) and
-# LABEL-settings-save-changes (closing with unsaved changes); what Save
-# wrote is checked line by line.
+# LABEL-settings-try-explorer (Explorer opened by Try),
+# LABEL-settings-save-as-administrator (a save refused while another program
+# holds the file, then done by the second instance that the button starts)
+# and LABEL-settings-save-changes (closing with unsaved changes); what each
+# save wrote is checked line by line.
 #
 #   take_screens.sh LABEL OUTBOX      (WINE: the Wine command, default wine)
 #
@@ -249,10 +251,10 @@ if [ -f krelvashimon-settings.exe ]; then
     fi
 
     echo "== $label 12. Save from the keyboard"
-    # A window that opened late may hold the focus: steps 12 and 13 bring ours
+    # A window that opened late may hold the focus: steps 12 to 14 bring ours
     # back and try again, up to three times.
     expected=$'; my settings\n[krelvashimon]\nmenu=Music\ncolour=blue\nroot=0\npath=C:\\krelvashimon screen\\Try Folder'
-    for _ in 1 2 3; do  # as in step 13, should a late window hold the focus
+    for _ in 1 2 3; do
       raise_window "krelvashimon settings"
       keys key alt+l ctrl+a
       keys type 'Music'
@@ -262,7 +264,40 @@ if [ -f krelvashimon-settings.exe ]; then
     if [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ]; then echo "saved: every other line kept"
     else fail "Save wrote:"; tr -d '\r' <krelvashimon.ini; fi
 
-    echo "== $label 13. closing with unsaved changes asks first"
+    echo "== $label 13. a file held open: Save is refused, Save as administrator saves once it is free"
+    # The second instance gets the values on its command line: a label with
+    # quotes and a blank at its end, and a folder that ends in a backslash,
+    # must come through as typed.
+    "$wine" hold_file.exe krelvashimon.ini >"$work/held" 2>/dev/null &
+    for _ in $(seq 100); do grep -q held "$work/held" 2>/dev/null && break; sleep 0.2; done
+    for _ in 1 2 3; do
+      raise_window "krelvashimon settings"
+      keys key alt+l ctrl+a
+      keys type '"Mine" '
+      keys key alt+f ctrl+a
+      keys type 'C:\Music\'
+      keys key alt+s
+      for _ in $(seq 30); do [ "$(count_windows "krelvashimon settings")" -ge 2 ] && break 2; sleep 0.5; done
+    done
+    expected=$'; my settings\n[krelvashimon]\nmenu=""Mine" "\ncolour=blue\nroot=0\npath=C:\\Music\\'
+    if [ "$(count_windows "krelvashimon settings")" -ge 2 ]; then
+      sleep 1  # the box's first painting
+      picture $desktop settings-save-as-administrator
+      keys key Return
+      "$wine" taskkill /f /im hold_file.exe >/dev/null 2>&1
+      for _ in 1 2 3; do
+        raise_window "krelvashimon settings"
+        keys key alt+d
+        for _ in $(seq 30); do [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ] && break 2; sleep 0.5; done
+      done
+      if [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ]; then echo "saved as administrator: as typed, every other line kept"
+      else fail "Save as administrator wrote:"; tr -d '\r' <krelvashimon.ini; fi
+    else
+      fail "Save with the file held open showed no box"
+    fi
+    "$wine" taskkill /f /im hold_file.exe >/dev/null 2>&1
+
+    echo "== $label 14. closing with unsaved changes asks first"
     for _ in 1 2 3; do
       raise_window "krelvashimon settings"
       keys key alt+l ctrl+a
@@ -275,7 +310,7 @@ if [ -f krelvashimon-settings.exe ]; then
       picture $desktop settings-save-changes
       keys key n
       wait_gone "krelvashimon settings" || fail "the window did not close after No"
-      grep -q "menu=Music" krelvashimon.ini || fail "No saved the change"
+      grep -q 'menu=""Mine" "' krelvashimon.ini || fail "No saved the change"
     else
       fail "no Save changes? box"
     fi
