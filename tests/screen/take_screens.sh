@@ -148,6 +148,11 @@ rm -f krelvashimon.ini
 keys() { xdotool windowfocus --sync "$(window_id "$desktop - Wine desktop")" 2>/dev/null; xdotool "$@"; sleep 1; }
 wait_gone() { local i; for i in $(seq 120); do [ -z "$(window_id "$1")" ] && return 0; sleep 0.5; done; return 1; }
 count_windows() { xwininfo -root -tree 2>/dev/null | grep -cF "\"$1\": ("; }
+wait_for_count() {  # NAME COUNT: until that many windows have the name
+  local i
+  for i in $(seq 60); do [ "$(count_windows "$1")" -le "$2" ] && return 0; sleep 0.5; done
+  return 1
+}
 # A click on the bottom edge of a window's inside (the settings window's
 # margin below its buttons, the test host's status bar) brings it to the
 # front without touching a control. The position is xwininfo's: xdotool
@@ -269,6 +274,7 @@ if [ -f krelvashimon-settings.exe ]; then
     # quotes and a blank at its end, and a folder that ends in a backslash,
     # must come through as typed.
     "$wine" hold_file.exe krelvashimon.ini >"$work/held" 2>/dev/null &
+    holder=$!
     for _ in $(seq 100); do grep -q held "$work/held" 2>/dev/null && break; sleep 0.2; done
     for _ in 1 2 3; do
       raise_window "krelvashimon settings"
@@ -280,18 +286,36 @@ if [ -f krelvashimon-settings.exe ]; then
       for _ in $(seq 30); do [ "$(count_windows "krelvashimon settings")" -ge 2 ] && break 2; sleep 0.5; done
     done
     expected=$'; my settings\n[krelvashimon]\nmenu=""Mine" "\ncolour=blue\nroot=0\npath=C:\\Music\\'
+    saved() { [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ]; }
     if [ "$(count_windows "krelvashimon settings")" -ge 2 ]; then
       sleep 1  # the box's first painting
       picture $desktop settings-save-as-administrator
       keys key Return
+      wait_for_count "krelvashimon settings" 1 || fail "the box did not close"
       "$wine" taskkill /f /im hold_file.exe >/dev/null 2>&1
+      for _ in $(seq 40); do kill -0 $holder 2>/dev/null || break; sleep 0.5; done
+      # Should the second instance still find the file held, its box is
+      # answered and the button pressed again.
       for _ in 1 2 3; do
         raise_window "krelvashimon settings"
         keys key alt+d
-        for _ in $(seq 30); do [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ] && break 2; sleep 0.5; done
+        for _ in $(seq 30); do
+          saved && break 2
+          if [ "$(count_windows "krelvashimon settings")" -ge 2 ]; then
+            echo "note: the second instance did not save at this try"
+            keys key Return
+            wait_for_count "krelvashimon settings" 1
+            break
+          fi
+          sleep 0.5
+        done
       done
-      if [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ]; then echo "saved as administrator: as typed, every other line kept"
-      else fail "Save as administrator wrote:"; tr -d '\r' <krelvashimon.ini; fi
+      if saved; then echo "saved as administrator: as typed, every other line kept"
+      else
+        fail "Save as administrator wrote:"; tr -d '\r' <krelvashimon.ini
+        picture $desktop settings-save-as-administrator-failed
+        pgrep -fa 'krelvashimon-settings|hold_file'
+      fi
     else
       fail "Save with the file held open showed no box"
     fi
