@@ -255,18 +255,18 @@ if [ -f krelvashimon-settings.exe ]; then
       fail "Try opened no Explorer window on Try Folder"
     fi
 
-    echo "== $label 12. Save from the keyboard"
-    # A window that opened late may hold the focus: steps 12 to 14 bring ours
-    # back and try again, up to three times.
+    echo "== $label 12. Enter in the label field saves, though Try had the focus last"
+    # A window that opened late (here Explorer, from Try) may hold the focus:
+    # steps 12 to 14 bring ours back and try again, up to three times.
     expected=$'; my settings\n[krelvashimon]\nmenu=Music\ncolour=blue\nroot=0\npath=C:\\krelvashimon screen\\Try Folder'
     for _ in 1 2 3; do
       raise_window "krelvashimon settings"
       keys key alt+l ctrl+a
       keys type 'Music'
-      keys key alt+s
+      keys key Return
       for _ in $(seq 30); do [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ] && break 2; sleep 0.5; done
     done
-    if [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ]; then echo "saved: every other line kept"
+    if [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ]; then echo "saved with Enter: every other line kept"
     else fail "Save wrote:"; tr -d '\r' <krelvashimon.ini; fi
 
     echo "== $label 13. a file held open: Save is refused, Save as administrator saves once it is free"
