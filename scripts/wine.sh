@@ -9,6 +9,9 @@ wine_prefix() {  # $1: a directory of the caller's own
   export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
   mkdir -p "$WINEPREFIX"
   timeout 120 "$WINE64" wineboot -i >/dev/null 2>&1 || true
+  # Let the server that set the prefix up end first: while it lives on,
+  # every Explorer window that a program starts takes some 14 s longer.
+  timeout 60 "$WINESERVER" -w
 }
 
 wine_stop() { [ -n "${WINEPREFIX:-}" ] && timeout 20 "$WINESERVER" -k >/dev/null 2>&1 || true; }
