@@ -9,41 +9,11 @@
 #include <new>
 
 #include "host/host_platform.h"
+#include "settings_file/wide_text.h"
 
 namespace host_platform {
 
 namespace {
-
-// Text converted between UTF-8 (or the ANSI code page) and UTF-16, grown as
-// needed.
-class wide_text {
-public:
-    wide_text(const char* text, UINT code_page) {
-        int units = MultiByteToWideChar(code_page, 0, text, -1, nullptr, 0);
-        units_ = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, (units > 0 ? units : 1) * sizeof(wchar_t)));
-        if (!units_) throw std::bad_alloc();
-        units_[0] = 0;
-        if (units > 0) MultiByteToWideChar(code_page, 0, text, -1, units_, units);
-    }
-    ~wide_text() { HeapFree(GetProcessHeap(), 0, units_); }
-    wide_text(const wide_text&) = delete;
-    wide_text& operator=(const wide_text&) = delete;
-    const wchar_t* get() const { return units_; }
-
-private:
-    wchar_t* units_;
-};
-
-void utf8_from_wide(const wchar_t* wide, kvo::string8& out) {
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) {
-        out.assign("", kvo::whole_text);
-        return;
-    }
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.open_buffer(static_cast<std::size_t>(bytes)), bytes, nullptr,
-                        nullptr);
-    out.close_buffer();
-}
 
 // UTF-8 text to a handle: a console gets its characters through the wide
 // call, which every Windows shows whatever the console's code page; a file
@@ -51,7 +21,7 @@ void utf8_from_wide(const wchar_t* wide, kvo::string8& out) {
 void write_text(HANDLE handle, const char* utf8) {
     DWORD mode = 0, written = 0;
     if (GetConsoleMode(handle, &mode)) {
-        wide_text wide(utf8, CP_UTF8);
+        wide_text wide(utf8);
         WriteConsoleW(handle, wide.get(), static_cast<DWORD>(wcslen(wide.get())), &written, nullptr);
         return;
     }
@@ -68,7 +38,7 @@ void write_text(HANDLE handle, const char* utf8) {
 }  // namespace
 
 void absolute_path(const char* path, kvo::string8& out) {
-    wide_text wide(path, CP_UTF8);
+    wide_text wide(path);
     DWORD units = GetFullPathNameW(wide.get(), 0, nullptr, nullptr);
     if (units == 0) {
         out.assign(path, kvo::whole_text);
@@ -84,7 +54,7 @@ void absolute_path(const char* path, kvo::string8& out) {
 }
 
 const char* unreadable_reason(const char* path) {
-    wide_text wide(path, CP_UTF8);
+    wide_text wide(path);
     DWORD attributes = GetFileAttributesW(wide.get());
     if (attributes == INVALID_FILE_ATTRIBUTES) return "no such file";
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "it is a directory";
@@ -98,14 +68,14 @@ const char* unreadable_reason(const char* path) {
 }
 
 folder_answer folder_exists(const char* path) {
-    wide_text wide(path, CP_UTF8);
+    wide_text wide(path);
     DWORD attributes = GetFileAttributesW(wide.get());
     bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     return folder ? folder_answer::exists : folder_answer::missing;
 }
 
 bool read_file(const char* path, kvo::string8& out) {
-    wide_text wide(path, CP_UTF8);
+    wide_text wide(path);
     HANDLE file = CreateFileW(wide.get(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;

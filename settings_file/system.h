@@ -36,8 +36,8 @@ bool replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
 // programs without a manifest, when there is one; false elsewhere.
 bool virtual_store_copy(const char* path, kvo::string8& copy);
 
-// Renames the VirtualStore copy to a free name beside it ("… (moved aside
-// 1).ini"), never deleting it; the new name in moved_to.
+// Renames the VirtualStore copy to a free name beside it ("krelvashimon.ini
+// (moved aside 1)"), never deleting it; the new name in moved_to.
 bool move_aside(const char* copy, kvo::string8& moved_to);
 
 }  // namespace settings_system

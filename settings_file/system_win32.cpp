@@ -9,6 +9,7 @@
 
 #include "settings_file/document.h"
 #include "settings_file/system.h"
+#include "settings_file/wide_text.h"
 
 void units_from_ansi(const std::uint8_t* bytes, std::size_t length, growable<std::uint16_t>& out) {
     if (length == 0) return;
@@ -44,35 +45,6 @@ namespace settings_system {
 
 namespace {
 
-// UTF-8 to UTF-16, terminated.
-class wide_path {
-public:
-    explicit wide_path(const char* text) {
-        int units = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-        units_.resize(units > 0 ? static_cast<std::size_t>(units) : 1);
-        if (units > 0) MultiByteToWideChar(CP_UTF8, 0, text, -1, units_.data(), units);
-    }
-    wide_path() { units_.resize(1); }
-    const wchar_t* get() const { return units_.data(); }
-    // Appends UTF-16 text before the terminator.
-    void append(const wchar_t* text) {
-        units_.insert(units_.size() - 1, text, wcslen(text));
-    }
-
-private:
-    growable<wchar_t> units_;
-};
-
-void utf8_of(const wchar_t* wide, kvo::string8& out) {
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) {
-        out.assign("", kvo::whole_text);
-        return;
-    }
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.open_buffer(static_cast<std::size_t>(bytes)), bytes, nullptr, nullptr);
-    out.close_buffer();
-}
-
 void folder_of(const char* path, kvo::string8& folder) {
     const char* slash = std::strrchr(path, '\\');
     folder.assign(path, slash ? static_cast<std::size_t>(slash - path) : 0);
@@ -106,7 +78,7 @@ bool is_file(const wchar_t* path) {
 }  // namespace
 
 read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::string8& reason) {
-    wide_path wide(path);
+    wide_text wide(path);
     DWORD attributes = GetFileAttributesW(wide.get());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         DWORD error = GetLastError();
@@ -140,14 +112,14 @@ read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::stri
 }
 
 bool replace_file(const char* path, const std::uint8_t* bytes, std::size_t length, kvo::string8& reason) {
-    wide_path target(path);
+    wide_text target(path);
     DWORD attributes = GetFileAttributesW(target.get());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         reason.assign(path, kvo::whole_text);
         reason.append(" is read-only", kvo::whole_text);
         return false;
     }
-    wide_path temporary(path);
+    wide_text temporary(path);
     wchar_t suffix[40];
     _snwprintf(suffix, 39, L".new-%lu-%lu", GetCurrentProcessId(), GetTickCount());
     suffix[39] = 0;
@@ -187,7 +159,7 @@ bool replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
 }
 
 bool virtual_store_copy(const char* path, kvo::string8& copy) {
-    wide_path full(path);
+    wide_text full(path);
     const wchar_t* text = full.get();
     // Only a path on a drive has a VirtualStore twin: "C:\X\…" lies at
     // %LOCALAPPDATA%\VirtualStore\X\….
@@ -195,25 +167,25 @@ bool virtual_store_copy(const char* path, kvo::string8& copy) {
     wchar_t local[MAX_PATH];
     DWORD units = GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH);
     if (units == 0 || units >= MAX_PATH) return false;
-    wide_path store;
+    wide_text store;
     store.append(local);
     store.append(L"\\VirtualStore");
     store.append(text + 2);
     if (!is_file(store.get())) return false;
-    utf8_of(store.get(), copy);
+    utf8_from_wide(store.get(), copy);
     return true;
 }
 
 bool move_aside(const char* copy, kvo::string8& moved_to) {
-    wide_path source(copy);
+    wide_text source(copy);
     for (int attempt = 1; attempt < 100; ++attempt) {
-        wide_path target(copy);
+        wide_text target(copy);
         wchar_t suffix[32];
         _snwprintf(suffix, 31, L" (moved aside %d)", attempt);
         suffix[31] = 0;
         target.append(suffix);
         if (MoveFileW(source.get(), target.get())) {
-            utf8_of(target.get(), moved_to);
+            utf8_from_wide(target.get(), moved_to);
             return true;
         }
         if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) return false;

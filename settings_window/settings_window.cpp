@@ -31,6 +31,7 @@
 #include "settings_file/save.h"
 #include "settings_file/system.h"
 #include "settings_file/values.h"
+#include "settings_file/wide_text.h"
 #include "settings_window/ids.h"
 
 namespace {
@@ -39,30 +40,11 @@ namespace {
 
 class utf8 {
 public:
-    explicit utf8(const wchar_t* wide) {
-        int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-        if (bytes <= 0) return;
-        WideCharToMultiByte(CP_UTF8, 0, wide, -1, text_.open_buffer(static_cast<std::size_t>(bytes)), bytes, nullptr,
-                            nullptr);
-        text_.close_buffer();
-    }
+    explicit utf8(const wchar_t* wide) { utf8_from_wide(wide, text_); }
     const char* get() const { return text_.get_text(); }
 
 private:
     kvo::string8 text_;
-};
-
-class wide {
-public:
-    explicit wide(const char* text) {
-        int units = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-        units_.resize(units > 0 ? static_cast<std::size_t>(units) : 1);
-        if (units > 0) MultiByteToWideChar(CP_UTF8, 0, text, -1, units_.data(), units);
-    }
-    const wchar_t* get() const { return units_.data(); }
-
-private:
-    growable<wchar_t> units_;
 };
 
 void control_text(HWND dialog, int id, kvo::string8& out) {
@@ -74,7 +56,7 @@ void control_text(HWND dialog, int id, kvo::string8& out) {
     out.assign(utf8(text.data()).get(), kvo::whole_text);
 }
 
-void set_control_text(HWND dialog, int id, const char* text) { SetDlgItemTextW(dialog, id, wide(text).get()); }
+void set_control_text(HWND dialog, int id, const char* text) { SetDlgItemTextW(dialog, id, wide_text(text).get()); }
 
 // ---- the choices each list offers, with the component's default marked ----
 
@@ -119,7 +101,7 @@ void fill_list(HWND dialog, int id, const choice* choices, std::size_t count, co
         kvo::string8 shown;
         shown.assign(value, kvo::whole_text);
         shown.append(" (as in the file)", kvo::whole_text);
-        selected = static_cast<int>(SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(shown.get_text()).get())));
+        selected = static_cast<int>(SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide_text(shown.get_text()).get())));
     }
     SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
@@ -310,7 +292,7 @@ void report_box(HWND dialog, const char* first, const char* second, UINT style) 
     kvo::string8 text;
     text.assign(first, kvo::whole_text);
     text.append(second, kvo::whole_text);
-    MessageBoxW(dialog, wide(text.get_text()).get(), L"krelvashimon settings", style);
+    MessageBoxW(dialog, wide_text(text.get_text()).get(), L"krelvashimon settings", style);
 }
 
 // One argument in quotes, as the command line's parser takes it apart: a
@@ -349,7 +331,7 @@ DWORD save_as_administrator(HWND dialog, const pending& p) {
         arguments.append(" ", kvo::whole_text);
         append_quoted(arguments, pair.get_text());
     }
-    wide parameters(arguments.get_text());
+    wide_text parameters(arguments.get_text());
     SHELLEXECUTEINFOW run = {};
     run.cbSize = sizeof run;
     run.fMask = SEE_MASK_NOCLOSEPROCESS;

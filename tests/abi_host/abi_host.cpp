@@ -32,6 +32,7 @@
 
 #include "platform/win32_runtime/security.h"
 #include "tests/import_table.h"
+#include "tests/abi_host/counted_object.h"
 #include "tests/abi_host/player_interfaces.h"
 #include "tests/abi_host/player_window.h"
 
@@ -89,14 +90,6 @@ bool passes_host_error(const char* where, operation_type operation) {
     }
     return false;
 }
-
-class counted_object final : public service_base {
-public:
-    std::uint32_t release() override { return static_cast<std::uint32_t>(--references); }
-    std::uint32_t add_ref() override { return static_cast<std::uint32_t>(++references); }
-    bool query(service_ref*, const guid*) override { return false; }
-    int references = 0;
-};
 
 class receiver final : public string_base {
 public:

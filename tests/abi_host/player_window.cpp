@@ -10,6 +10,7 @@
 //
 // The menus are ANSI, as the player's are: a label beyond the code page
 // shows what the player would show.
+#include "tests/abi_host/counted_object.h"
 #include "tests/abi_host/player_window.h"
 
 #include <windows.h>
@@ -63,15 +64,6 @@ private:
         std::memcpy(value + at, from, n);
         value[at + n] = 0;
     }
-};
-
-// The callback run_command gets; its references are counted.
-class callback final : public service_base {
-public:
-    std::uint32_t release() override { return static_cast<std::uint32_t>(--references); }
-    std::uint32_t add_ref() override { return static_cast<std::uint32_t>(++references); }
-    bool query(service_ref*, const guid*) override { return false; }
-    int references = 0;
 };
 
 // A component item of the open menu.
@@ -133,7 +125,7 @@ void fill(menu_group& group) {
 }
 
 void run(int i) {
-    callback watched;
+    counted_object watched;  // the callback run_command gets
     {
         service_ref held(&watched);  // the player's own reference; run_command gets a copy
         items[i].set->run_command(items[i].index, held);
