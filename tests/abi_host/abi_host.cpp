@@ -15,7 +15,8 @@
 //   abi_host run        the command with the real shell request
 //   abi_host window     a player's main window whose menus the component
 //                       fills (player_window.cpp), with the real requests
-//   abi_host overrun    krelvashimon_overrun.dll's stack buffer overrun, in
+//   abi_host overrun [--in-emulated-vm]
+//                       krelvashimon_overrun.dll's stack buffer overrun, in
 //                       a process of its own, which must end at once
 //
 // Exit status: 0 when every check passed, 1 otherwise, 2 when the library
@@ -1231,8 +1232,64 @@ int overrun_stack(const char* here) {
     return 1;
 }
 
-// Runs the overrun in a process of its own and reports how that ended.
-int overrun_in_child_process() {
+// Runs the overrun in a process of its own, as its debugger, and reports how
+// that ended. Being its debugger shows more than the exit status: the
+// process must stop at the module's fast-fail interrupt ("int 0x29", CD 29)
+// before any handler of its own could run.
+//
+// The fast fail arrives as a last-chance STATUS_STACK_BUFFER_OVERRUN, never
+// offered to the program's handlers, and the process ends with that status.
+// qemu's emulation of a long-mode kernel reports the refused interrupt with
+// the wrong error code, so Wine in the project's VM takes it for an access
+// violation; with in_emulated_vm that first-chance access violation is
+// accepted when the faulting instruction is the module's own int 0x29, and
+// the debugger ends the process there as the processor would have.
+struct debugged_overrun {
+    HANDLE process = nullptr;
+    BY_HANDLE_FILE_INFORMATION overrun_file{};
+    std::uintptr_t module_start = 0, module_end = 0;
+};
+
+bool same_file(HANDLE file, const BY_HANDLE_FILE_INFORMATION& want) {
+    BY_HANDLE_FILE_INFORMATION got{};
+    return file && GetFileInformationByHandle(file, &got) && got.dwVolumeSerialNumber == want.dwVolumeSerialNumber &&
+           got.nFileIndexHigh == want.nFileIndexHigh && got.nFileIndexLow == want.nFileIndexLow;
+}
+
+void note_module(debugged_overrun& run, const LOAD_DLL_DEBUG_INFO& dll) {
+    if (!same_file(dll.hFile, run.overrun_file)) return;
+    IMAGE_DOS_HEADER dos{};
+    IMAGE_NT_HEADERS nt{};
+    auto base = reinterpret_cast<std::uintptr_t>(dll.lpBaseOfDll);
+    if (ReadProcessMemory(run.process, dll.lpBaseOfDll, &dos, sizeof dos, nullptr) &&
+        ReadProcessMemory(run.process, reinterpret_cast<void*>(base + dos.e_lfanew), &nt, sizeof nt, nullptr)) {
+        run.module_start = base;
+        run.module_end = base + nt.OptionalHeader.SizeOfImage;
+    }
+}
+
+// True when ADDRESS lies in the overrun module and holds "int 0x29".
+bool is_modules_fast_fail(const debugged_overrun& run, void* address) {
+    auto at = reinterpret_cast<std::uintptr_t>(address);
+    unsigned char code[2] = {};
+    return at >= run.module_start && at + sizeof code <= run.module_end &&
+           ReadProcessMemory(run.process, address, code, sizeof code, nullptr) && code[0] == 0xCD && code[1] == 0x29;
+}
+
+int overrun_in_child_process(const char* here, bool in_emulated_vm) {
+    constexpr DWORD stack_buffer_overrun = 0xC0000409;
+    static char library[MAX_PATH];
+    _snprintf(library, sizeof library - 1, "%s\\krelvashimon_overrun.dll", here);
+    debugged_overrun run;
+    HANDLE library_file = CreateFileA(library, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    bool known = library_file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(library_file, &run.overrun_file);
+    if (library_file != INVALID_HANDLE_VALUE) CloseHandle(library_file);
+    if (!known) {
+        std::printf("FAIL cannot open %s (error %lu)\n", library, GetLastError());
+        return 2;
+    }
+
     static char command[MAX_PATH + 32];
     command[0] = '"';
     GetModuleFileNameA(nullptr, command + 1, MAX_PATH);
@@ -1240,22 +1297,90 @@ int overrun_in_child_process() {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS, nullptr, nullptr,
+                        &startup, &process)) {
         std::printf("FAIL cannot start %s (error %lu)\n", command, GetLastError());
         return 2;
     }
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD status = 0;
-    GetExitCodeProcess(process.hProcess, &status);
+    run.process = process.hProcess;
+
+    enum class ending { none, fast_fail, fast_fail_reported_as_access_violation, other_exception };
+    ending seen = ending::none;
+    DWORD other_code = 0, exit_status = 0;
+    void* other_address = nullptr;
+    bool initial_breakpoint_passed = false;
+    for (bool running = true; running;) {
+        DEBUG_EVENT event{};
+        if (!WaitForDebugEvent(&event, INFINITE)) {
+            std::printf("FAIL lost the overrun's process as its debugger (error %lu)\n", GetLastError());
+            TerminateProcess(process.hProcess, 1);
+            return 1;
+        }
+        DWORD reply = DBG_CONTINUE;
+        switch (event.dwDebugEventCode) {
+        case CREATE_PROCESS_DEBUG_EVENT:
+            if (event.u.CreateProcessInfo.hFile) CloseHandle(event.u.CreateProcessInfo.hFile);
+            break;
+        case LOAD_DLL_DEBUG_EVENT:
+            note_module(run, event.u.LoadDll);
+            if (event.u.LoadDll.hFile) CloseHandle(event.u.LoadDll.hFile);
+            break;
+        case EXCEPTION_DEBUG_EVENT: {
+            const EXCEPTION_RECORD& record = event.u.Exception.ExceptionRecord;
+            bool first_chance = event.u.Exception.dwFirstChance != 0;
+            if (!initial_breakpoint_passed && record.ExceptionCode == EXCEPTION_BREAKPOINT) {
+                initial_breakpoint_passed = true;
+                break;
+            }
+            if (seen != ending::none) {
+                reply = DBG_EXCEPTION_NOT_HANDLED;
+                break;
+            }
+            if (record.ExceptionCode == stack_buffer_overrun && !first_chance &&
+                is_modules_fast_fail(run, record.ExceptionAddress)) {
+                seen = ending::fast_fail;
+                reply = DBG_EXCEPTION_NOT_HANDLED;
+            } else if (in_emulated_vm && record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && first_chance &&
+                       is_modules_fast_fail(run, record.ExceptionAddress)) {
+                seen = ending::fast_fail_reported_as_access_violation;
+                TerminateProcess(process.hProcess, stack_buffer_overrun);
+            } else {
+                seen = ending::other_exception;
+                other_code = record.ExceptionCode;
+                other_address = record.ExceptionAddress;
+                TerminateProcess(process.hProcess, 1);
+            }
+            break;
+        }
+        case EXIT_PROCESS_DEBUG_EVENT:
+            exit_status = event.u.ExitProcess.dwExitCode;
+            running = false;
+            break;
+        default:
+            break;
+        }
+        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, reply);
+    }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    constexpr DWORD stack_buffer_overrun = 0xC0000409;
-    if (status != stack_buffer_overrun) {
-        std::printf("FAIL the overrun ended its process with status 0x%08lX, want 0x%08lX\n", status,
+
+    if (seen == ending::other_exception) {
+        std::printf("FAIL the overrun raised 0x%08lX at %p, not the module's fast fail\n", other_code, other_address);
+        return 1;
+    }
+    if (seen == ending::none) {
+        std::printf("FAIL the overrun's process ended with status 0x%08lX and no fast fail\n", exit_status);
+        return 1;
+    }
+    if (exit_status != stack_buffer_overrun) {
+        std::printf("FAIL the overrun ended its process with status 0x%08lX, want 0x%08lX\n", exit_status,
                     stack_buffer_overrun);
         return 1;
     }
-    std::printf("overrun: the process ended at once with status 0x%08lX (stack buffer overrun)\n", status);
+    if (seen == ending::fast_fail_reported_as_access_violation)
+        std::printf("overrun: in the emulated VM the fast fail came as an access violation at the module's "
+                    "int 0x29; accepted there, and ended before any handler ran\n");
+    std::printf("overrun: the process ended at once with status 0x%08lX (stack buffer overrun)\n", exit_status);
     return 0;
 }
 
@@ -1271,7 +1396,8 @@ int main(int argc, char** argv) {
     _snprintf(settings_file, sizeof settings_file - 1, "%s\\krelvashimon.ini", here);
     _snprintf(library, sizeof library - 1, "%s\\krelvashimon.dll", here);
     _snprintf(probe_library, sizeof probe_library - 1, "%s\\krelvashimon_probe.dll", here);
-    if (argc > 1 && std::strcmp(argv[1], "overrun") == 0) return overrun_in_child_process();
+    if (argc > 1 && std::strcmp(argv[1], "overrun") == 0)
+        return overrun_in_child_process(here, argc > 2 && std::strcmp(argv[2], "--in-emulated-vm") == 0);
     if (argc > 1 && std::strcmp(argv[1], "overrun-child") == 0) return overrun_stack(here);
     if (argc > 1 && std::strcmp(argv[1], "unicode-folder-child") == 0) return unicode_folder_child();
     if (argc > 1) return run_for_real(library, argv[1]);

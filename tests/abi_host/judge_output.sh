@@ -10,10 +10,17 @@ judge_abi_host_output() {
     { echo "FAIL: no clean $1-bit summary"; return 1; }
 }
 
-# judge_overrun_output OUTPUT: the overrun twin's process ended at once, with
-# the stack-overrun status, and nothing else was printed.
+# judge_overrun_output OUTPUT [vm]: the overrun twin's process stopped at
+# the module's fast-fail interrupt before any handler ran, ended with the
+# stack-overrun status, and nothing else was printed. With "vm" (the
+# emulated VM alone) the line that says the interrupt came as an access
+# violation is accepted too.
 judge_overrun_output() {
-  [ "$1" = "overrun: 48 bytes into a 16-byte buffer
-overrun: the process ended at once with status 0xC0000409 (stack buffer overrun)" ] ||
-    { echo "FAIL: the stack overrun did not end its process at once:"; head -20 <<<"$1"; return 1; }
+  local start="overrun: 48 bytes into a 16-byte buffer"
+  local end="overrun: the process ended at once with status 0xC0000409 (stack buffer overrun)"
+  local vm_note="overrun: in the emulated VM the fast fail came as an access violation at the module's int 0x29; accepted there, and ended before any handler ran"
+  [ "$1" = "$start"$'\n'"$end" ] && return 0
+  [ "${2:-}" = vm ] && [ "$1" = "$start"$'\n'"$vm_note"$'\n'"$end" ] && return 0
+  echo "FAIL: the stack overrun did not end its process at once:"; head -20 <<<"$1"; return 1
 }
+judge_overrun_output_in() { judge_overrun_output "$2" "$1"; }

@@ -35,7 +35,7 @@ step() { local name=$1; shift; echo "== step $name"; "$@"; echo "== end $name: e
 xp() { (cd xp && WINEDEBUG=warn+module wine abi_host.exe "$@" 2>module.log; status=$?
         grep 'No implementation' module.log; exit $status); }
 step abi_host wine abi_host.exe
-step overrun wine abi_host.exe overrun
+step overrun wine abi_host.exe overrun ${KRELVASHIMON_IN_EMULATED_VM:+--in-emulated-vm}
 step shell_open wine shell_open_check.exe
 step xp_checks xp
 step xp_menu xp menu
@@ -69,7 +69,8 @@ judge() {  # NAME EXPECTED_EXIT CHECK...
 exactly() { [ "$2" = "$1" ] || { echo "unexpected output:"; head -20 <<<"$2"; return 1; }; }
 has_line() { grep -q "$1" <<<"$2" || { echo "no line matching $1"; return 1; }; }
 judge abi_host 0 judge_abi_host_output 32
-judge overrun 0 judge_overrun_output
+in_vm=; grep -q '^32-bit Wine: in the emulated VM' <<<"$out" && in_vm=vm
+judge overrun 0 judge_overrun_output_in "$in_vm"
 judge shell_open 0 has_line '^shell_open: \([0-9]*\) of \1 rows as expected$'
 judge xp_checks 0 judge_abi_host_output 32
 judge xp_menu 0 exactly "label: Explorer"
