@@ -78,8 +78,9 @@ add_executable(utf8_dump tests/utf8_dump.cpp)
 target_include_directories(utf8_dump PRIVATE ${CMAKE_SOURCE_DIR})
 
 # The native settings reader against Wine's GetPrivateProfileStringA on the
-# same corpus; needs the win64 build (scripts/test builds it first).
-set(KRELVASHIMON_WIN64_BUILD ${CMAKE_SOURCE_DIR}/build/win64 CACHE PATH "the win64 build folder")
+# same corpus; needs the win64 build beside this one (scripts/test builds
+# it first).
+set(KRELVASHIMON_WIN64_BUILD ${CMAKE_BINARY_DIR}/../win64 CACHE PATH "the win64 build folder")
 add_test(NAME settings_reader_matches_the_platform
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/profile_corpus_compare.sh $<TARGET_FILE:profile_dump>
                  ${KRELVASHIMON_WIN64_BUILD}/profile_dump.exe ${CMAKE_SOURCE_DIR}/tests/profile_corpus

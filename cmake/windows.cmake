@@ -235,6 +235,6 @@ windows_program(utf8_dump tests/utf8_dump.cpp)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   add_test(NAME screen_64bit_explorer_windows_and_warning_box
-           COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/windows-screen ${CMAKE_BINARY_DIR}/../screens)
+           COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/windows-screen ${CMAKE_BINARY_DIR}/../screens ${CMAKE_BINARY_DIR})
   set_tests_properties(screen_64bit_explorer_windows_and_warning_box PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE)
 endif()

@@ -41,11 +41,19 @@ fi
 export LC_ALL=C.UTF-8
 mkdir -p "$work/player"
 file=$work/player/krelvashimon.ini
-failures=0 rows=0 passed=0
+failures=0 rows=0 passed=0 skipped=()
 
 utf16le() { printf '\xff\xfe'; printf "$1" | iconv -f UTF-8 -t UTF-16LE; }
 utf8_marked() { printf '\xef\xbb\xbf'; printf "$1"; }
 cp1252() { printf "$1" | iconv -f UTF-8 -t CP1252; }
+
+# mark_of FILE: the byte-order mark it starts with (fffe, feff, efbbbf), or
+# "none".
+mark_of() {
+  local head
+  head=$(head -c 3 "$1" | od -An -tx1 | tr -d ' \n')
+  case $head in fffe*) echo fffe ;; feff*) echo feff ;; efbbbf) echo efbbbf ;; *) echo none ;; esac
+}
 
 # The file's lines as UTF-8, one per line, whatever its encoding.
 lines_of() {
@@ -56,8 +64,11 @@ lines_of() {
     feff*) tail -c +3 "$1" | iconv -f UTF-16BE -t UTF-8 ;;
     efbbbf) tail -c +4 "$1" ;;
     *) if iconv -f UTF-8 -t UTF-8 <"$1" >/dev/null 2>&1; then cat "$1"; else iconv -f CP1252 -t UTF-8 <"$1"; fi ;;
-  esac | tr '\r' '\n'
+  esac | lines_ending_in_lf
 }
+# The bytes of an 8-bit file after its mark, if any.
+bytes_of() { if [ "$(mark_of "$1")" = efbbbf ]; then tail -c +4 "$1"; else cat "$1"; fi | lines_ending_in_lf; }
+lines_ending_in_lf() { LC_ALL=C sed 's/\r$//' | tr '\r' '\n'; }
 
 fail() { problems+=("$*"); }
 report() {
@@ -70,17 +81,50 @@ report() {
   fi
 }
 
-# written NAME CONTENT_COMMAND KEY=VALUE...: the file made by CONTENT_COMMAND
-# (a shell command writing to standard output; "none": no file), then set
-# with those pairs. Exit 0; each value reads back; other lines unchanged.
+# tagged: each line of standard input as "SECTION<TAB>LINE", where SECTION
+# is "counted" for the first [krelvashimon] section (the one the component
+# reads) and the header's text with its occurrence elsewhere.
+tagged() {
+  LC_ALL=C awk 'BEGIN { section = "(before any section)" }
+    { text = $0; sub(/^[ \t]+/, "", text)
+      if (substr(text, 1, 1) == "[") {
+        name = tolower(text); sub(/[ \t]+$/, "", name); seen[name]++
+        section = (name == "[krelvashimon]" && seen[name] == 1) ? "counted" : name "#" seen[name]
+      }
+      print section "\t" $0 }'
+}
+
+# changes_beyond_the_keys BEFORE AFTER KEYS: the lines that differ between
+# the two files of lines, but for lines of those keys (a|b|..., lower case)
+# in the counted section, and its header where BEFORE had none.
+changes_beyond_the_keys() {
+  local had=0
+  tagged <"$1" >"$work/tagged.before"; tagged <"$2" >"$work/tagged.after"
+  grep -q $'^counted\t' "$work/tagged.before" && had=1
+  diff "$work/tagged.before" "$work/tagged.after" | grep -a '^[<>] ' |
+    LC_ALL=C awk -F'\t' -v keys="$3" -v had=$had '{
+      line = tolower($2); header = line; sub(/^[ \t]+/, "", header); sub(/[ \t]+$/, "", header)
+      if ($1 ~ /^[<>] counted$/ && (line ~ ("^[ \t]*(" keys ")[ \t]*(=|$)") || (!had && header == "[krelvashimon]"))) next
+      print }'
+}
+
+# written NAME MARK CONTENT_COMMAND KEY=VALUE...: the file made by
+# CONTENT_COMMAND (a shell command writing to standard output; "none": no
+# file), then set with those pairs. Exit 0; the file starts with MARK
+# (fffe, efbbbf, or none for an 8-bit file); each value reads back; in the
+# counted section only the lines of those keys changed, and nothing else
+# anywhere; where the encoding stays 8-bit, byte for byte.
 written() {
-  local name=$1 make=$2; shift 2
+  local name=$1 want_mark=$2 make=$3; shift 3
   problems=()
   rm -f "$file"
   [ "$make" = none ] || eval "$make" >"$file"
   cp "$file" "$work/before" 2>/dev/null || : >"$work/before"
   run_set "$@" >"$work/stdout" 2>"$work/stderr"; local status=$?
   [ $status -eq 0 ] || fail "exit status $status, want 0"
+  local mark
+  mark=$(mark_of "$file")
+  [ "$mark" = "$want_mark" ] || fail "the file starts with mark $mark, want $want_mark"
   local dumped pair key value got
   dumped=$(dump)
   for pair in "$@"; do
@@ -94,19 +138,13 @@ written() {
       [ "$got" = "$value" ] || fail "$key reads back through the ANSI reader as [${got:0:80}], want [${value:0:80}]"
     fi
   done
-  # Lines gone from the file must be lines of the keys set.
-  local pattern
-  pattern=$(for pair in "$@"; do printf '%s\n' "${pair%%=*}"; done | paste -sd'|')
-  local gone
-  gone=$(diff <(lines_of "$work/before") <(lines_of "$file") | sed -n 's/^< //p' | grep -viE "^[[:space:]]*($pattern)[[:space:]]*(=|$)")
-  [ -z "$gone" ] || fail "lines the row did not touch changed: $gone"
-  local mark
-  mark=$(head -c 2 "$work/before" | od -An -tx1 | tr -d ' \n')
-  if [ -s "$work/before" ] && [ "$mark" != fffe ] && [ "$mark" != feff ] && ! grep -q "the file is now" "$work/stdout"; then
-    # Same 8-bit encoding: every untouched line byte for byte.
-    local kept
-    kept=$(diff <(tr '\r' '\n' <"$work/before") <(tr '\r' '\n' <"$file") | sed -n 's/^< //p' | LC_ALL=C grep -aviE "^[[:space:]]*($pattern)[[:space:]]*(=|$)")
-    [ -z "$kept" ] || fail "bytes of untouched lines changed: $kept"
+  local keys changed
+  keys=$(for pair in "$@"; do printf '%s\n' "${pair%%=*}"; done | tr 'A-Z' 'a-z' | paste -sd'|')
+  changed=$(changes_beyond_the_keys <(lines_of "$work/before") <(lines_of "$file") "$keys")
+  [ -z "$changed" ] || fail "lines beyond the keys set changed: $changed"
+  if [ -s "$work/before" ] && [ "$(mark_of "$work/before")" = "$want_mark" ] && [ "$want_mark" != fffe ]; then
+    changed=$(changes_beyond_the_keys <(bytes_of "$work/before") <(bytes_of "$file") "$keys")
+    [ -z "$changed" ] || fail "bytes beyond the keys set changed: $changed"
   fi
   ls "$work/player" | grep -v '^krelvashimon.ini$' | grep -q . && fail "left behind: $(ls "$work/player")"
   report "$name"
@@ -136,24 +174,24 @@ label_255=$(printf 'L%.0s' $(seq 255))
 path_1023='D:\'$(printf 'Ж%.0s' $(seq 1020))
 path_1024='D:\'$(printf 'Ж%.0s' $(seq 1021))
 
-written "ANSI, a plain label" "printf '; mine\r\n%s[other]\r\nmenu=keep\r\n' \"\$section\"" menu=Music
-written "ANSI, a letter of the code page stays ANSI" "cp1252 '; café\r\n[krelvashimon]\r\nmenu=Old\r\n'" "menu=Café €"
-written "ANSI, Cyrillic: the file becomes UTF-16" "cp1252 '; café\r\n[krelvashimon]\r\nmenu=Old\r\n'" "path=$cyrillic"
-written "ANSI, a look-alike letter: UTF-16" "printf '[krelvashimon]\r\nmenu=Old\r\n'" "menu=Ābc"
-written "UTF-8 with its mark stays" "utf8_marked '[krelvashimon]\r\n; Муз\r\nmenu=Old\r\n'" "path=$cyrillic"
-written "UTF-8 without a mark, ASCII" "printf '[krelvashimon]\r\n; Муз\r\nmenu=Old\r\n'" "menu=New"
-written "UTF-8 without a mark, Cyrillic: UTF-16" "printf '[krelvashimon]\r\n; Муз\r\nmenu=Old\r\n'" "path=$cyrillic"
-written "UTF-16 LE, an emoji" "utf16le '[krelvashimon]\r\n; Муз\r\npath=C:\\\\\r\n'" "path=$emoji"
-written "a repeated key: the line that counts" "printf '[krelvashimon]\r\nshow=minimize\r\nSHOW=normal\r\n'" show=maximize
-written "a missing key" "printf '[krelvashimon]\r\nmenu=A\r\n\r\n[other]\r\nx=1\r\n'" location=playback root=0
-written "a missing section" "printf '[other]\r\nmenu=keep'" menu=Mine folder=0
-written "no file: a new one" none menu=Music "path=$cyrillic"
-written "CR line ends" "printf '[krelvashimon]\rmenu=Old\r[x]\rmenu=keep\r'" menu=New show=minimize
-written "LF line ends" "printf '[krelvashimon]\nmenu=Old\n[x]\nmenu=keep\n'" menu=New show=minimize
-written "other sections keep their keys" "printf '[a]\r\nmenu=1\r\n%s[b]\r\nmenu=2\r\n' \"\$section\"" menu=Three
-written "a label of 254 characters" "printf '%s' \"\$section\"" "menu=$label_254"
-written "a path of 1023 Cyrillic characters" "printf '%s' \"\$section\"" "path=$path_1023"
-written "blanks and quotes kept by quotes" "printf '%s' \"\$section\"" 'menu= "Mine" '
+written "ANSI, a plain label" none "printf '; mine\r\n%s[other]\r\nmenu=keep\r\n' \"\$section\"" menu=Music
+written "ANSI, a letter of the code page stays ANSI" none "cp1252 '; café\r\n[krelvashimon]\r\nmenu=Old\r\n'" "menu=Café €"
+written "ANSI, Cyrillic: the file becomes UTF-16" fffe "cp1252 '; café\r\n[krelvashimon]\r\nmenu=Old\r\n'" "path=$cyrillic"
+written "ANSI, a look-alike letter: UTF-16" fffe "printf '[krelvashimon]\r\nmenu=Old\r\n'" "menu=Ābc"
+written "UTF-8 with its mark stays" efbbbf "utf8_marked '[krelvashimon]\r\n; Муз\r\nmenu=Old\r\n'" "path=$cyrillic"
+written "UTF-8 without a mark, ASCII" none "printf '[krelvashimon]\r\n; Муз\r\nmenu=Old\r\n'" "menu=New"
+written "UTF-8 without a mark, Cyrillic: UTF-16" fffe "printf '[krelvashimon]\r\n; Муз\r\nmenu=Old\r\n'" "path=$cyrillic"
+written "UTF-16 LE, an emoji" fffe "utf16le '[krelvashimon]\r\n; Муз\r\npath=C:\\\\\r\n'" "path=$emoji"
+written "a repeated key: the line that counts" none "printf '[krelvashimon]\r\nshow=minimize\r\nSHOW=normal\r\n'" show=maximize
+written "a missing key" none "printf '[krelvashimon]\r\nmenu=A\r\n\r\n[other]\r\nx=1\r\n'" location=playback root=0
+written "a missing section" none "printf '[other]\r\nmenu=keep'" menu=Mine folder=0
+written "no file: a new one" fffe none menu=Music "path=$cyrillic"
+written "CR line ends" none "printf '[krelvashimon]\rmenu=Old\r[x]\rmenu=keep\r'" menu=New show=minimize
+written "LF line ends" none "printf '[krelvashimon]\nmenu=Old\n[x]\nmenu=keep\n'" menu=New show=minimize
+written "other sections keep their keys" none "printf '[a]\r\nmenu=1\r\n%s[b]\r\nmenu=2\r\n' \"\$section\"" menu=Three
+written "a label of 254 characters" none "printf '%s' \"\$section\"" "menu=$label_254"
+written "a path of 1023 Cyrillic characters" fffe "printf '%s' \"\$section\"" "path=$path_1023"
+written "blanks and quotes kept by quotes" none "printf '%s' \"\$section\"" 'menu= "Mine" '
 
 printf '%s' "$section" >"$file"
 unchanged "refused: a line break" 1 "a value cannot hold a line break" $'menu=a\nb'
@@ -198,12 +236,21 @@ if [ $platform = windows ]; then
   fi
   report "a VirtualStore copy is named by set and check"
 else
-  # A folder that cannot be written: as a user who may not write there.
-  if command -v setpriv >/dev/null && [ "$(id -u)" = 0 ]; then
-    chmod 755 "$work" && chmod 555 "$work/player" && chmod 666 "$file"
+  # A folder that cannot be written, as an ordinary user: this one, or
+  # nobody where the test runs as root (who may write anywhere).
+  as_user=""
+  if [ "$(id -u)" != 0 ]; then
+    as_user=yes
+  elif command -v setpriv >/dev/null; then
+    as_user=yes
     run_set() { (cd "$work/player" && setpriv --reuid=65534 --regid=65534 --clear-groups ../krelvashimon-host set --file krelvashimon.ini "$@"); }
+  fi
+  if [ -n "$as_user" ]; then
+    chmod 755 "$work" && chmod 555 "$work/player" && chmod 666 "$file"
     unchanged "failed: a folder that cannot be written" 2 "cannot write in the folder" menu=New
     chmod 755 "$work/player"
+  else
+    skipped+=("a folder that cannot be written: running as root, and no setpriv to become an ordinary user")
   fi
   # Devices and pipes are refused at once, never read for ever.
   mkfifo "$work/pipe"
@@ -224,5 +271,6 @@ else
   done
 fi
 
-echo "settings writer ($label): $passed of $rows rows as expected"
+for why in "${skipped[@]}"; do echo "skipped: $why"; done
+echo "settings writer ($label): $passed of $rows rows as expected${skipped:+, ${#skipped[@]} skipped}"
 [ $failures -eq 0 ]

@@ -2,7 +2,8 @@
 # Runs every exception path in a process of its own under 32-bit Wine, once
 # through the module's own frame handler (exception_paths.exe) and once
 # through msvcrt's (exception_paths_msvcrt.exe), and prints a row per path
-# with both results. Fails when any row differs in output or exit status.
+# with both results. A row passes when both print the same, something, and
+# both exit 0: a crash or a hang in both is no match.
 #
 #   compare.sh FOLDER   (the folder that holds both programs)
 set -u
@@ -11,7 +12,7 @@ cd "$1" || exit 1
 # then the exit status.
 result() {
   local out status
-  out=$(timeout 60 wine "$1" "$2" 2>/dev/null | tr -d '\r'); status=${PIPESTATUS[0]}
+  out=$(timeout 60 wine "$1" "$2" 2>/dev/null | tr -d '\r'; exit "${PIPESTATUS[0]}"); status=$?
   out=$(uniq -c <<<"$out" | sed -E 's/^ *1 //; s/^ *([0-9]+) (.*)/\2 ×\1/' | paste -sd/ | sed 's|/| / |g')
   printf '%s [exit %s]' "$out" "$status"
 }
@@ -22,10 +23,14 @@ for row in $rows; do
   ours=$(result exception_paths.exe "$row")
   theirs=$(result exception_paths_msvcrt.exe "$row")
   total=$((total + 1))
-  if [ "$ours" = "$theirs" ]; then
-    same=$((same + 1)); echo "same      $row: $ours"
-  else
+  if [ "$ours" != "$theirs" ]; then
     echo "DIFFERENT $row"; echo "    ours:   $ours"; echo "    msvcrt: $theirs"
+  elif [[ $ours == " [exit"* ]]; then
+    echo "SILENT    $row: neither printed anything:$ours"
+  elif [[ $ours != *" [exit 0]" ]]; then
+    echo "FAILED    $row: both ended alike, but not with exit 0: $ours"
+  else
+    same=$((same + 1)); echo "same      $row: $ours"
   fi
 done
 echo "exception paths: $same of $total rows as msvcrt's __CxxFrameHandler3"
