@@ -207,6 +207,7 @@ windows_program(krelvashimon-host host/windows_host.cpp ${SETTINGS_CHECK_SOURCES
                 platform/platform_win32.cpp)
 windows_resources(krelvashimon-host host/host.rc host/host.manifest)
 windows_program(hold_file tests/hold_file.cpp)
+windows_program(window_text tests/window_text.cpp)
 
 # The settings window, small and shipped: compiled for size, each function
 # in a section of its own so that the linker keeps only what it calls.

@@ -9,7 +9,10 @@
 // callback of the player's own, whose reference must come back.
 //
 // The menus are ANSI, as the player's are: a label beyond the code page
-// shows what the player would show.
+// shows what the player would show. What the window shows is also printed,
+// so that a test can check it: each menu as it is filled ("menu View:
+// &Playlist | &Visualisation | Explorer", the component's texts as it gave
+// them) and each text of the status bar ("status: ...").
 #include "tests/abi_host/counted_object.h"
 #include "tests/abi_host/player_window.h"
 
@@ -120,8 +123,19 @@ void fill(menu_group& group) {
     while (GetMenuItemCount(group.menu) > 2) DeleteMenu(group.menu, 2, MF_BYPOSITION);
     collect_items(group.id);
     if (item_count > 0) AppendMenuA(group.menu, MF_SEPARATOR, 0, nullptr);
-    for (int i = 0; i < item_count; ++i)
+    std::printf("menu %s: %s | %s", group.title + 1, group.own_items[0], group.own_items[1]);
+    for (int i = 0; i < item_count; ++i) {
         AppendMenuA(group.menu, MF_STRING, first_component_item + static_cast<UINT>(i), items[i].name.value);
+        std::printf(" | %s", items[i].name.value);
+    }
+    std::printf("\n");
+    std::fflush(nullptr);
+}
+
+void show_status(const char* words) {
+    SetWindowTextA(status, words);
+    std::printf("status: %s\n", words);
+    std::fflush(nullptr);
 }
 
 void run(int i) {
@@ -152,11 +166,11 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM w, LPARAM l)
     case WM_MENUSELECT: {
         UINT id = LOWORD(w);
         if (HIWORD(w) == 0xFFFF && l == 0)
-            SetWindowTextA(status, "Ready");
+            show_status("Ready");
         else if (id >= first_component_item && id < first_component_item + static_cast<UINT>(item_count))
-            SetWindowTextA(status, items[id - first_component_item].description.value);
+            show_status(items[id - first_component_item].description.value);
         else
-            SetWindowTextA(status, "");
+            show_status("");
         return 0;
     }
     case WM_COMMAND:

@@ -18,7 +18,7 @@ payload=$(mktemp -d)
 trap 'rm -rf "$payload" "$payload.stdout" "$payload.stderr"' EXIT
 need() { [ -f "$1" ] || { echo "FAIL: missing $1"; exit 1; }; cp "$1" "$2"; }
 for file in abi_host.exe krelvashimon.dll krelvashimon_probe.dll krelvashimon_overrun.dll krelvashimon-host.exe \
-  shell_open_check.exe profile_dump.exe hold_file.exe krelvashimon-settings.exe; do
+  shell_open_check.exe profile_dump.exe hold_file.exe window_text.exe krelvashimon-settings.exe; do
   need "$build/$file" "$payload/"
 done
 mkdir -p "$payload/xp" "$payload/tests" "$payload/package" "$payload/exception_paths"

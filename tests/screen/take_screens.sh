@@ -145,7 +145,28 @@ kill "$host_pid" 2>/dev/null
 rm -f krelvashimon.ini
 
 # Keys as a person types them, to whichever window has the focus.
-keys() { xdotool windowfocus --sync "$(window_id "$desktop - Wine desktop")" 2>/dev/null; xdotool "$@"; sleep 1; }
+keys() {
+  local status
+  xdotool windowfocus --sync "$(window_id "$desktop - Wine desktop")" 2>/dev/null
+  xdotool "$@"; status=$?
+  [ $status -eq 0 ] || fail "xdotool $* exited $status"
+  sleep 1
+  return $status
+}
+# new_lines FILE FROM: the lines of FILE after its first FROM lines.
+new_lines() { tr -d '\r' <"$1" | tail -n +$(($2 + 1)); }
+line_count() { tr -d '\r' <"$1" | wc -l; }
+# window_text TITLE: what the windows of that title in the current desktop
+# show, into $work/window_text (tests/window_text.cpp).
+window_text() { in_desktop "$desktop" window_text.exe "$1" | tr -d '\r' >"$work/window_text"; }
+# shows FILE FROM LINE WHAT: waits up to 20 s for LINE among FILE's new
+# lines; fails naming WHAT otherwise.
+shows() {
+  local i
+  for i in $(seq 40); do new_lines "$1" "$2" | grep -qxF -- "$3" && return 0; sleep 0.5; done
+  fail "$4: no line [$3]; the host printed:"; new_lines "$1" "$2" | tail -5
+  return 1
+}
 wait_gone() { local i; for i in $(seq 120); do [ -z "$(window_id "$1")" ] && return 0; sleep 0.5; done; return 1; }
 count_windows() { xwininfo -root -tree 2>/dev/null | grep -cF "\"$1\": ("; }
 wait_for_count() {  # NAME COUNT: until that many windows have the name
@@ -174,8 +195,11 @@ printf '[krelvashimon]\r\npath=C:\\krelvashimon screen\\Player Menu\r\nroot=0\r\
 desktop=krelvashimon-menu
 in_desktop $desktop ./abi_host.exe window >"$work/window.out" &
 if wait_for_window "krelvashimon test host"; then
+  from=$(line_count "$work/window.out")
   keys key alt+v
   keys key Up
+  shows "$work/window.out" "$from" "menu View: &Playlist | &Visualisation | Explorer" "the View menu"
+  shows "$work/window.out" "$from" "status: Opens an Explorer window." "the status bar"
   picture $desktop menu-view
 
   echo "== $label 6. choosing it opens Explorer, and the callback comes back"
@@ -191,8 +215,11 @@ if wait_for_window "krelvashimon test host"; then
   echo "== $label 7. a Cyrillic label in the Playback menu, from a Unicode settings file"
   { printf '\xff\xfe'; printf '[krelvashimon]\r\nmenu=Музыка\r\nlocation=playback\r\n' | iconv -f UTF-8 -t UTF-16LE; } >krelvashimon.ini
   raise_window "krelvashimon test host"
+  from=$(line_count "$work/window.out")
   keys key alt+p
   keys key Up
+  shows "$work/window.out" "$from" "menu Playback: &Play | &Stop | ??????" "the Playback menu, read again"
+  shows "$work/window.out" "$from" "status: Opens an Explorer window." "the status bar over the Cyrillic label"
   picture $desktop menu-playback-cyrillic
   keys key Escape Escape
 
@@ -228,9 +255,18 @@ if [ -f krelvashimon-settings.exe ]; then
   store=$("$wine" winepath -u "$local_app\\VirtualStore${here_windows:2}" 2>/dev/null | tr -d '\r')
   mkdir -p "$store" && printf '[krelvashimon]\r\nmenu=Shadow\r\n' >"$store/krelvashimon.ini"
   desktop=krelvashimon-5
-  in_desktop $desktop ./krelvashimon-settings.exe &
+  # Wine's trace of the processes it starts shows the second instance.
+  WINEDEBUG=trace+process "$wine" explorer "/desktop=$desktop,1024x768" ./krelvashimon-settings.exe \
+    2>"$work/settings.trace" &
   if wait_for_window "krelvashimon settings"; then
     picture $desktop settings-warning
+    # What the window says, as the check words it.
+    window_text "krelvashimon settings"
+    for words in 'menu=Tools/Music: a "/" marks a settings file from an older release' 'reads no key "colour"' \
+      'Windows keeps another copy of this file at ' 'After saving, move the copy aside.'; do
+      grep -qF -- "$words" "$work/window_text" || fail "the warnings do not say [$words]"
+    done
+    grep -q '^Button: &Move the copy aside$' "$work/window_text" || fail "no button to move the copy aside"
 
     echo "== $label 10. the folder picker"
     raise_window "krelvashimon settings"
@@ -275,7 +311,9 @@ if [ -f krelvashimon-settings.exe ]; then
     # must come through as typed.
     "$wine" hold_file.exe krelvashimon.ini >"$work/held" 2>/dev/null &
     holder=$!
-    for _ in $(seq 100); do grep -q held "$work/held" 2>/dev/null && break; sleep 0.2; done
+    for _ in $(seq 150); do grep -q held "$work/held" 2>/dev/null && break; sleep 0.2; done
+    grep -q held "$work/held" 2>/dev/null || fail "hold_file never held the file"
+    before_save=$(md5sum <krelvashimon.ini)
     for _ in 1 2 3; do
       raise_window "krelvashimon settings"
       keys key alt+l ctrl+a
@@ -290,10 +328,16 @@ if [ -f krelvashimon-settings.exe ]; then
     if [ "$(count_windows "krelvashimon settings")" -ge 2 ]; then
       sleep 1  # the box's first painting
       picture $desktop settings-save-as-administrator
+      window_text "krelvashimon settings"
+      grep -q '^Static: Nothing was saved: .*another program holds it open' "$work/window_text" ||
+        { fail "the box does not say that another program holds the file:"; grep '^Static: ' "$work/window_text"; }
+      [ "$(md5sum <krelvashimon.ini)" = "$before_save" ] || fail "Save wrote to the file while it was held"
       keys key Return
       wait_for_count "krelvashimon settings" 1 || fail "the box did not close"
       "$wine" taskkill /f /im hold_file.exe >/dev/null 2>&1
       for _ in $(seq 40); do kill -0 $holder 2>/dev/null || break; sleep 0.5; done
+      [ "$(md5sum <krelvashimon.ini)" = "$before_save" ] || fail "the file changed before Save as administrator"
+      traced=$(line_count "$work/settings.trace")
       # Should the second instance still find the file held, its box is
       # answered and the button pressed again.
       for _ in 1 2 3; do
@@ -310,6 +354,8 @@ if [ -f krelvashimon-settings.exe ]; then
           sleep 0.5
         done
       done
+      new_lines "$work/settings.trace" "$traced" | grep -q 'CreateProcessInternalW .*krelvashimon-settings\.exe.* --save ' ||
+        fail "Save as administrator started no second instance with --save"
       if saved; then echo "saved as administrator: as typed, every other line kept"
       else
         fail "Save as administrator wrote:"; tr -d '\r' <krelvashimon.ini
