@@ -208,6 +208,7 @@ windows_program(krelvashimon-host host/windows_host.cpp ${SETTINGS_CHECK_SOURCES
 windows_resources(krelvashimon-host host/host.rc host/host.manifest)
 windows_program(hold_file tests/hold_file.cpp)
 windows_program(window_text tests/window_text.cpp)
+windows_program(run_command_line tests/run_command_line.cpp)
 
 # The settings window, small and shipped: compiled for size, each function
 # in a section of its own so that the linker keeps only what it calls.

@@ -1,13 +1,15 @@
 #!/bin/bash
 # Builds the release archive and checks that it holds exactly the 32-bit
 # DLL, host program and settings window that were tested, the sample
-# settings file and the user notes.
+# settings file, the user notes and the license; and checks the installer's
+# image.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 dll=$1 host=$2 window=$3
-archive=$("$root/scripts/package" | tail -1) || { echo "FAIL: packaging failed"; exit 1; }
+packaged=$("$root/scripts/package") || { echo "FAIL: packaging failed"; exit 1; }
+archive=$(tail -1 <<<"$packaged")
 listing=$(cmake -E tar tf "$archive" | sort)
-want=$(printf '%s\n' krelvashimon-1.31/ krelvashimon-1.31/README.txt krelvashimon-1.31/krelvashimon.dll \
+want=$(printf '%s\n' krelvashimon-1.31/ krelvashimon-1.31/LICENSE.txt krelvashimon-1.31/README.txt krelvashimon-1.31/krelvashimon.dll \
   krelvashimon-1.31/krelvashimon-host.exe krelvashimon-1.31/krelvashimon-settings.exe \
   krelvashimon-1.31/krelvashimon.ini | sort)
 [ "$listing" = "$want" ] || { echo "FAIL: archive holds:"; echo "$listing"; exit 1; }
@@ -17,10 +19,31 @@ cmp "$out/krelvashimon-1.31/krelvashimon.dll" "$dll" || { echo "FAIL: packaged D
 cmp "$out/krelvashimon-1.31/krelvashimon-host.exe" "$host" || { echo "FAIL: packaged host program differs from $host"; exit 1; }
 cmp "$out/krelvashimon-1.31/krelvashimon-settings.exe" "$window" || { echo "FAIL: packaged settings window differs from $window"; exit 1; }
 cmp "$out/krelvashimon-1.31/krelvashimon.ini" "$root/package/krelvashimon.ini" || { echo "FAIL: settings file differs"; exit 1; }
+cmp "$out/krelvashimon-1.31/LICENSE.txt" "$root/LICENSE.txt" || { echo "FAIL: the license differs"; exit 1; }
 for binary in krelvashimon.dll krelvashimon-host.exe krelvashimon-settings.exe; do
   objdump -f "$out/krelvashimon-1.31/$binary" | grep -q "pei-i386" || { echo "FAIL: packaged $binary is not 32-bit"; exit 1; }
 done
 for topic in 'krelvashimon-host check' 'krelvashimon-host set' 'krelvashimon-settings.exe' 'VirtualStore'; do
   grep -q "$topic" "$out/krelvashimon-1.31/README.txt" || { echo "FAIL: the user notes do not explain $topic"; exit 1; }
 done
+
+# The installer, beside the archive: a 32-bit program that asks for
+# administrator rights, sharp at high DPI, importing only what Windows XP
+# SP2 has, at most 220 KiB, its SHA-256 printed.
+installer=$(dirname "$archive")/krelvashimon-1.31-installer.exe
+[ -f "$installer" ] || { echo "FAIL: no installer beside the archive"; exit 1; }
+objdump -f "$installer" | grep -q "pei-i386" || { echo "FAIL: the installer is not 32-bit"; exit 1; }
+size=$(stat -c %s "$installer")
+[ "$size" -le 225280 ] || { echo "FAIL: the installer has $size bytes, more than 225280"; exit 1; }
+grep -q "^SHA-256 $(sha256sum "$installer" | cut -d' ' -f1)  krelvashimon-1.31-installer.exe\$" <<<"$packaged" ||
+  { echo "FAIL: package does not print the installer's SHA-256"; exit 1; }
+for want in 'requestedExecutionLevel level="requireAdministrator"' 'WindowsSettings">true</dpiAware>' \
+  'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'; do
+  grep -aqF "$want" "$installer" || { echo "FAIL: the installer's manifest lacks $want"; exit 1; }
+done
+imports=$(llvm-readobj --coff-imports "$installer" | awk '$1=="Name:"{dll=tolower($2)} $1=="Symbol:"{print dll, $2}')
+[ -n "$imports" ] || { echo "FAIL: the installer's imports were not read"; exit 1; }
+missing=$(grep -vxF -f "$root/tests/xp/xp_sp2_exports.txt" <<<"$imports")
+[ -z "$missing" ] || { echo "FAIL: the installer imports what Windows XP SP2 does not export: $missing"; exit 1; }
+echo "ok: $installer, $size bytes, 32-bit, asks for administrator rights, imports within Windows XP SP2"
 echo "ok: $archive holds the 32-bit DLL, host program and settings window, krelvashimon.ini and README.txt"

@@ -327,15 +327,15 @@ player_api api;
 // Loads the library, replaces its imports, binds it and takes its services.
 // A library that cannot be loaded or bound counts as a failed check, so
 // that the cases skipped for it never pass unseen.
-bool load(const char* library, component& c, bool replace_imports) {
+bool load(const wchar_t* library, component& c, bool replace_imports) {
     const char* earlier_case = current_case;
     current_case = "load";
-    c.module = LoadLibraryA(library);
-    CHECK(c.module, "cannot load %s (error %lu)", library, GetLastError());
+    c.module = LoadLibraryW(library);
+    CHECK(c.module, "cannot load %ls (error %lu)", library, GetLastError());
     if (!c.module) return false;
     c.get_interface = reinterpret_cast<get_interface_function>(
         reinterpret_cast<void*>(GetProcAddress(c.module, "quelmodrin_get_interface")));
-    CHECK(c.get_interface, "%s has no export quelmodrin_get_interface", library);
+    CHECK(c.get_interface, "%ls has no export quelmodrin_get_interface", library);
     if (!c.get_interface) return false;
     if (replace_imports) {
         current_case = "imports";
@@ -354,11 +354,11 @@ bool load(const char* library, component& c, bool replace_imports) {
     }
     current_case = "load";
     c.client = c.get_interface(&api, c.module);
-    CHECK(c.client, "%s returned no client", library);
+    CHECK(c.client, "%ls returned no client", library);
     if (!c.client) return false;
     c.command_node = c.client->first_factory();
     c.version_node = c.command_node ? c.command_node->next : nullptr;
-    CHECK(c.command_node && c.version_node, "%s lists fewer than two factories", library);
+    CHECK(c.command_node && c.version_node, "%ls lists fewer than two factories", library);
     if (!c.command_node || !c.version_node) return false;
     current_case = earlier_case;
     service_ref holder;
@@ -1065,7 +1065,7 @@ const char* read_catching_as(component& c, memory_stream& in) {
 // The record stream of the test twin that registers one variable: what it
 // writes, its errors crossing into the player as the platform's exceptions,
 // and its buffer freed whatever the player's stream raises.
-void check_probe_records(const char* probe_library) {
+void check_probe_records(const wchar_t* probe_library) {
     component probe;
     if (!load(probe_library, probe, true)) return;
     constexpr std::uint8_t probe_id[16] = {0x2E, 0x5C, 0x1D, 0x6B, 0x4A, 0x1F, 0x3B, 0x4C,
@@ -1157,7 +1157,7 @@ void check_probe_records(const char* probe_library) {
 
 // Unloading frees the path, then the name, then the settings path; loading
 // again starts afresh.
-bool check_unload_and_reload(component& c, const char* library) {
+bool check_unload_and_reload(component& c, const wchar_t* library) {
     current_case = "unload";
     heap.live_count = 0;
     c.client->set_location("C:\\Player\\components\\path.dll", "name-text.dll");
@@ -1192,7 +1192,7 @@ bool check_unload_and_reload(component& c, const char* library) {
 }
 
 // The real shell and the real box, for a person or a screen test to see.
-int run_for_real(const char* library, const char* command) {
+int run_for_real(const wchar_t* library, const char* command) {
     component c;
     if (!load(library, c, false)) return 2;
     if (std::strcmp(command, "menu") == 0) {
@@ -1387,15 +1387,20 @@ int overrun_in_child_process(const char* here, bool in_emulated_vm) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    static char here[MAX_PATH], library[MAX_PATH], probe_library[MAX_PATH];
+    static char here[MAX_PATH];
+    static wchar_t library[MAX_PATH], probe_library[MAX_PATH];
     GetModuleFileNameA(nullptr, here, sizeof here);
     *std::strrchr(here, '\\') = 0;
     static wchar_t wide_here[MAX_PATH];
     GetModuleFileNameW(nullptr, wide_here, MAX_PATH);
     *wcsrchr(wide_here, L'\\') = 0;
     _snprintf(settings_file, sizeof settings_file - 1, "%s\\krelvashimon.ini", here);
-    _snprintf(library, sizeof library - 1, "%s\\krelvashimon.dll", here);
-    _snprintf(probe_library, sizeof probe_library - 1, "%s\\krelvashimon_probe.dll", here);
+    // Beside the host, or where the player loads components from, as an
+    // installed copy lies.
+    _snwprintf(library, MAX_PATH - 1, L"%ls\\krelvashimon.dll", wide_here);
+    if (GetFileAttributesW(library) == INVALID_FILE_ATTRIBUTES)
+        _snwprintf(library, MAX_PATH - 1, L"%ls\\components\\krelvashimon.dll", wide_here);
+    _snwprintf(probe_library, MAX_PATH - 1, L"%ls\\krelvashimon_probe.dll", wide_here);
     if (argc > 1 && std::strcmp(argv[1], "overrun") == 0)
         return overrun_in_child_process(here, argc > 2 && std::strcmp(argv[2], "--in-emulated-vm") == 0);
     if (argc > 1 && std::strcmp(argv[1], "overrun-child") == 0) return overrun_stack(here);

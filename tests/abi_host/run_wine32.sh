@@ -4,7 +4,8 @@
 # overrun twin, the XP twins with the stand-in for XP's msvcrt.dll in every
 # mode of the host, the table of exception paths through the module's own
 # frame handler and msvcrt's, the shipped host program's settings check and
-# writer against their tables of settings files, and the pictures of what a
+# writer against their tables of settings files, the installer's silent
+# install, upgrade and uninstall, and the pictures of what a
 # person sees (saved in
 # build/screens as 32-bit-*.png). Each step reports its own exit status and
 # is judged on its own; a step that is missing from the output fails the run.
@@ -18,7 +19,7 @@ payload=$(mktemp -d)
 trap 'rm -rf "$payload" "$payload.stdout" "$payload.stderr"' EXIT
 need() { [ -f "$1" ] || { echo "FAIL: missing $1"; exit 1; }; cp "$1" "$2"; }
 for file in abi_host.exe krelvashimon.dll krelvashimon_probe.dll krelvashimon_overrun.dll krelvashimon-host.exe \
-  shell_open_check.exe profile_dump.exe hold_file.exe window_text.exe krelvashimon-settings.exe; do
+  shell_open_check.exe profile_dump.exe hold_file.exe window_text.exe run_command_line.exe krelvashimon-settings.exe; do
   need "$build/$file" "$payload/"
 done
 mkdir -p "$payload/xp" "$payload/tests" "$payload/package" "$payload/exception_paths"
@@ -29,6 +30,8 @@ for file in krelvashimon.dll krelvashimon_probe.dll msvcrt_xp.dll; do need "$bui
 cp "$root/tests/settings_check_test.sh" "$root/tests/settings_writer_test.sh" "$payload/tests/"
 cp "$root/tests/screen/take_screens.sh" "$payload/"
 cp "$root/package/krelvashimon.ini" "$payload/package/"
+cp "$root/tests/installer_test.sh" "$payload/tests/"
+KRELVASHIMON_DIST="$payload/package" KRELVASHIMON_BUILD="$build" "$root/scripts/package" >/dev/null || { echo "FAIL: cannot build the installer"; exit 1; }
 cat >"$payload/run.sh" <<'SCRIPT'
 step() { local name=$1; shift; echo "== step $name"; "$@"; echo "== end $name: exit $?"; }
 # Wine names each import it cannot bind; an XP twin must need none.
@@ -45,6 +48,8 @@ step settings_check bash tests/settings_check_test.sh --wine krelvashimon-host.e
   "shipped 32-bit program under $(wine --version)"
 step settings_writer bash tests/settings_writer_test.sh --wine krelvashimon-host.exe profile_dump.exe hold_file.exe \
   "shipped 32-bit program under $(wine --version)"
+step installer bash tests/installer_test.sh package/krelvashimon-1.31-installer.exe krelvashimon.dll abi_host.exe \
+  hold_file.exe run_command_line.exe
 step screens bash take_screens.sh 32-bit outbox
 SCRIPT
 start=$(date +%s)
@@ -78,6 +83,7 @@ judge xp_run 0 exactly "run: requested"
 judge exception_paths 0 has_line '^exception paths: \([0-9]*\) of \1 rows as msvcrt'"'"'s __CxxFrameHandler3$'
 judge settings_check 0 has_line '^settings check (.*): \([0-9]*\) of \1 rows as expected$'
 judge settings_writer 0 has_line '^settings writer (.*): \([0-9]*\) of \1 rows as expected$'
+judge installer 0 has_line '^installer: \([0-9]*\) of \1 rows as expected$'
 judge screens 0 has_line '^== 32-bit: all screen checks passed$'
 bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" 13 || failed=1
 [ $failed -eq 0 ] || { tail -30 "$payload.stderr"; exit 1; }
