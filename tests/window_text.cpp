@@ -1,9 +1,11 @@
 // Prints what the windows of a title show, so that a test can check the
 // words a person reads: `window_text TITLE` writes, for each top-level
-// window of that title, a line "window: TITLE", then each line of each
-// visible control's text as "CLASS: line", in UTF-8. The text is asked for with
+// window whose title begins with TITLE, a line "window: " and its title,
+// then each line of each
+// visible control's text as "CLASS: line" ("Button: [x] line" for a
+// ticked box), in UTF-8. The text is asked for with
 // WM_GETTEXT, which the system carries across processes.
-// Exit status: 0, or 1 when no window has that title.
+// Exit status: 0, or 1 when no window's title begins so.
 #include <windows.h>
 
 #include <cstdio>
@@ -29,13 +31,15 @@ BOOL CALLBACK print_control(HWND control, LPARAM) {
                              &length))
         length = 0;
     text[length < 16384 ? length : 16383] = 0;
+    bool ticked = std::wcscmp(class_name, L"Button") == 0 && SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
     for (const wchar_t* line = text; *line;) {
         const wchar_t* end = line;
         while (*end && *end != L'\r' && *end != L'\n') ++end;
         print_utf8(class_name, static_cast<int>(std::wcslen(class_name)));
-        std::printf(": ");
+        std::printf(ticked ? ": [x] " : ": ");
         print_utf8(line, static_cast<int>(end - line));
         std::printf("\n");
+        std::fflush(nullptr);
         while (*end == L'\r' || *end == L'\n') ++end;
         line = end;
     }
@@ -45,7 +49,7 @@ BOOL CALLBACK print_control(HWND control, LPARAM) {
 BOOL CALLBACK print_window(HWND window, LPARAM) {
     static wchar_t title[256];
     GetWindowTextW(window, title, 256);
-    if (std::wcscmp(title, wanted) != 0) return TRUE;
+    if (std::wcsncmp(title, wanted, std::wcslen(wanted)) != 0) return TRUE;
     ++found;
     std::printf("window: ");
     print_utf8(title, static_cast<int>(std::wcslen(title)));

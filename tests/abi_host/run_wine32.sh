@@ -31,7 +31,7 @@ cp "$root/tests/settings_check_test.sh" "$root/tests/settings_writer_test.sh" "$
 cp "$root/tests/screen/take_screens.sh" "$payload/"
 cp "$root/package/krelvashimon.ini" "$payload/package/"
 cp "$root/tests/installer_test.sh" "$payload/tests/"
-KRELVASHIMON_DIST="$payload/package" KRELVASHIMON_BUILD="$build" "$root/scripts/package" >/dev/null || { echo "FAIL: cannot build the installer"; exit 1; }
+KRELVASHIMON_DIST="$payload" KRELVASHIMON_BUILD="$build" "$root/scripts/package" >/dev/null || { echo "FAIL: cannot build the installer"; exit 1; }
 cat >"$payload/run.sh" <<'SCRIPT'
 step() { local name=$1; shift; echo "== step $name"; "$@"; echo "== end $name: exit $?"; }
 # Wine names each import it cannot bind; an XP twin must need none.
@@ -48,7 +48,7 @@ step settings_check bash tests/settings_check_test.sh --wine krelvashimon-host.e
   "shipped 32-bit program under $(wine --version)"
 step settings_writer bash tests/settings_writer_test.sh --wine krelvashimon-host.exe profile_dump.exe hold_file.exe \
   "shipped 32-bit program under $(wine --version)"
-step installer bash tests/installer_test.sh package/krelvashimon-1.31-installer.exe krelvashimon.dll abi_host.exe \
+step installer bash tests/installer_test.sh krelvashimon-1.31-installer.exe krelvashimon.dll abi_host.exe \
   hold_file.exe run_command_line.exe
 step screens bash take_screens.sh 32-bit outbox
 SCRIPT
@@ -85,5 +85,5 @@ judge settings_check 0 has_line '^settings check (.*): \([0-9]*\) of \1 rows as 
 judge settings_writer 0 has_line '^settings writer (.*): \([0-9]*\) of \1 rows as expected$'
 judge installer 0 has_line '^installer: \([0-9]*\) of \1 rows as expected$'
 judge screens 0 has_line '^== 32-bit: all screen checks passed$'
-bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" 13 || failed=1
+bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" 19 || failed=1
 [ $failed -eq 0 ] || { tail -30 "$payload.stderr"; exit 1; }

@@ -22,7 +22,11 @@
 # LABEL-settings-save-as-administrator (a save refused while another program
 # holds the file, then done by the second instance that the button starts)
 # and LABEL-settings-save-changes (closing with unsaved changes); what each
-# save wrote is checked line by line.
+# save wrote is checked line by line. Where the folder holds
+# krelvashimon-1.31-installer.exe, it is driven page by page:
+# LABEL-installer-welcome, -license, -folder, -folder-refused (a folder
+# without a player's .exe), -summary and -finish ("Open the settings window
+# now" ticked, and Finish opens it); each page's words are read back.
 #
 #   take_screens.sh LABEL OUTBOX      (WINE: the Wine command, default wine)
 #
@@ -388,6 +392,66 @@ if [ -f krelvashimon-settings.exe ]; then
     fail "no settings window"
   fi
   rm -f krelvashimon.ini player.exe
+fi
+
+installer=krelvashimon-1.31-installer.exe
+if [ -f "$installer" ]; then
+  echo "== $label 15. the installer, page by page; a folder without a player is refused"
+  player_unix="$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')krelvashimon screen/Player"
+  mkdir -p "$player_unix"; : >"$player_unix/quelmodrin.exe"
+  desktop=krelvashimon-installer
+  # Its pages add a blank to the window's title; the boxes have none.
+  setup="krelvashimon 1.31 Setup"
+  setup_windows() { xwininfo -root -tree 2>/dev/null | grep -cF "\"$setup" ; }
+  # page NAME WORDS: the page shows WORDS; its picture is LABEL-installer-NAME.
+  page() {
+    local i
+    for i in $(seq 60); do
+      window_text "$setup"
+      grep -qF -- "$2" "$work/window_text" && break
+      sleep 1
+    done
+    grep -qF -- "$2" "$work/window_text" || fail "the installer shows no [$2]"
+    picture $desktop "installer-$1"
+  }
+  in_desktop $desktop "$installer" &
+  if wait_for_window "$setup"; then
+    page welcome "Welcome to krelvashimon 1.31 Setup"
+    keys key Return
+    page license "Permission is hereby granted"
+    keys key Return
+    page folder "The player's folder"
+    keys key ctrl+a
+    keys type 'C:\krelvashimon screen'
+    keys key Return
+    for _ in $(seq 60); do [ "$(setup_windows)" -ge 2 ] && break; sleep 0.5; done
+    if [ "$(setup_windows)" -ge 2 ]; then
+      page folder-refused "This folder holds no program (.exe)"
+      keys key Return
+    else
+      fail "a folder without a player was not refused"
+    fi
+    keys key ctrl+a
+    keys type 'C:\krelvashimon screen\Player'
+    keys key Return
+    page summary "krelvashimon.ini: sample settings, each one explained"
+    keys key Return
+    page finish "Open the settings window now"
+    grep -q '^Button: \[x\] Open the settings window now$' "$work/window_text" ||
+      fail "\"Open the settings window now\" is not ticked"
+    [ -f "$player_unix/components/krelvashimon.dll" ] || fail "no DLL in the player's components folder"
+    keys key Return
+    if wait_for_window "krelvashimon settings"; then
+      keys key Escape
+      wait_gone "krelvashimon settings" || fail "the settings window did not close"
+    else
+      fail "Finish did not open the settings window"
+    fi
+    for _ in $(seq 60); do [ "$(setup_windows)" -eq 0 ] && break; sleep 0.5; done
+    [ "$(setup_windows)" -eq 0 ] || fail "the installer did not end"
+  else
+    fail "no installer window"
+  fi
 fi
 
 [ $failures -eq 0 ] && echo "== $label: all screen checks passed" || echo "== $label: $failures screen check(s) failed"
