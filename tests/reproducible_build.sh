@@ -1,9 +1,9 @@
 #!/bin/bash
 # The same sources built in another folder give the same bytes: both DLLs,
-# the 32-bit host program and settings window, and the release archive. The
-# sources are copied to a folder of another name and length, with a space in
-# it, built there, and compared byte for byte with this tree's builds
-# (scripts/test builds both variants first).
+# the 32-bit host program and settings window, the release archive and the
+# installer. The sources are copied to a folder of another name and length,
+# with a space in it, built there, and compared byte for byte with this
+# tree's builds (scripts/test builds both variants first).
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
@@ -27,4 +27,5 @@ export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%
 here_line=$("$root/scripts/package" | grep '^SHA-256') || fail "packaging here failed"
 there_line=$("$copy/scripts/package" | grep '^SHA-256') || fail "packaging in $copy failed"
 [ "$here_line" = "$there_line" ] || fail "archives differ: [$here_line] here, [$there_line] in $copy"
-echo "reproducible: both DLLs, the host program, the settings window and the archive ($here_line)"
+grep -q 'installer\.exe$' <<<"$here_line" || fail "package printed no installer hash: $here_line"
+echo "reproducible: both DLLs, the host program, the settings window, the archive and the installer ($(paste -sd';' <<<"$here_line"))"
