@@ -49,7 +49,7 @@ find_program(LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
 find_program(LLD_LINK NAMES lld-link lld-link-14 REQUIRED)
 set(import_dir ${CMAKE_BINARY_DIR}/imports)
 set(import_libraries)
-foreach(dll kernel32 user32 shell32 msvcrt comctl32 ole32 gdi32)
+foreach(dll kernel32 user32 shell32 msvcrt comctl32 ole32 gdi32 version crypt32 wintrust)
   set(def ${CMAKE_SOURCE_DIR}/platform/win32_runtime/imports/${dll}.def)
   set(lib ${import_dir}/${dll}.lib)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -139,6 +139,26 @@ function(windows_resources target rc)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${res})
 endfunction()
 
+# Version details for an image: VERSIONINFO made from
+# platform/win32_runtime/version.rc.in, compiled and linked as a resource.
+#   windows_version_details(TARGET FILE_NAME DLL|APP DESCRIPTION)
+function(windows_version_details target file_name kind file_description)
+  get_filename_component(internal_name ${file_name} NAME_WE)
+  if(kind STREQUAL DLL)
+    set(file_type 0x2)
+  else()
+    set(file_type 0x1)
+  endif()
+  set(rc ${CMAKE_BINARY_DIR}/${target}_version.rc)
+  set(res ${CMAKE_BINARY_DIR}/${target}_version.res)
+  configure_file(${CMAKE_SOURCE_DIR}/platform/win32_runtime/version.rc.in ${rc} @ONLY)
+  add_custom_command(OUTPUT ${res} DEPENDS ${rc} COMMAND ${LLVM_RC} -fo ${res} -- ${rc})
+  add_custom_target(${target}_version DEPENDS ${res})
+  add_dependencies(${target} ${target}_version)
+  target_link_options(${target} PRIVATE ${res})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${res})
+endfunction()
+
 # The library, from the component's sources and any extra ones. Link order
 # fixes the order of the static constructors, and with it the unload order:
 # the factories first, the client's texts last. Each function gets a section
@@ -170,6 +190,7 @@ function(component_dll name)
 endfunction()
 
 component_dll(krelvashimon)
+windows_version_details(krelvashimon krelvashimon.dll DLL "krelvashimon: an Explorer command for the quelmodrin player")
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(PE_FORMAT "pei-i386")
@@ -177,8 +198,12 @@ else()
   set(PE_FORMAT "pei-x86-64")
 endif()
 
+# The 32-bit DLL, version details included, stays within 21 KiB.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(dll_largest 21504)
+endif()
 add_test(NAME dll_exports_imports_machine
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh $<TARGET_FILE:krelvashimon> ${PE_FORMAT})
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh $<TARGET_FILE:krelvashimon> ${PE_FORMAT} dll ${dll_largest})
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   include(${CMAKE_SOURCE_DIR}/tests/xp/xp.cmake)
   include(${CMAKE_SOURCE_DIR}/tests/exception_paths/exception_paths.cmake)
@@ -206,9 +231,12 @@ windows_program(krelvashimon-host host/windows_host.cpp ${SETTINGS_CHECK_SOURCES
                 host/host_platform_win32.cpp
                 platform/platform_win32.cpp)
 windows_resources(krelvashimon-host host/host.rc host/host.manifest)
+windows_version_details(krelvashimon-host krelvashimon-host.exe APP "krelvashimon settings check and set command")
 windows_program(hold_file tests/hold_file.cpp)
 windows_program(window_text tests/window_text.cpp)
 windows_program(run_command_line tests/run_command_line.cpp)
+windows_program(version_dump tests/version_dump.cpp)
+windows_program(verify_trust tests/verify_trust.cpp)
 
 # The settings window, small and shipped: compiled for size, each function
 # in a section of its own so that the linker keeps only what it calls.
@@ -220,7 +248,14 @@ target_compile_options(krelvashimon-settings PRIVATE -Os -ffunction-sections -fd
                        -D_WIN32_WINNT=0x0600 -DNTDDI_VERSION=0x06000000)
 windows_resources(krelvashimon-settings settings_window/settings_window.rc settings_window/settings_window.manifest
                   settings_window/ids.h)
+windows_version_details(krelvashimon-settings krelvashimon-settings.exe APP "krelvashimon settings window")
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  # Reads the 32-bit build beside this one too, and the installer made from it.
+  add_test(NAME version_details_under_wine64
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/version_info_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/../win32)
+  add_test(NAME signed_release_under_wine64
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/signing_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/../win32)
+  set_tests_properties(signed_release_under_wine64 PROPERTIES TIMEOUT 300)
   add_test(NAME settings_writer_under_wine64
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/settings_writer_test.sh --wine64 $<TARGET_FILE:krelvashimon-host>
                    $<TARGET_FILE:profile_dump> $<TARGET_FILE:hold_file>)

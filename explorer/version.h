@@ -20,7 +20,8 @@ protected:
 };
 
 constexpr char component_name[] = "krelvashimon";
-constexpr char component_version[] = "1.31";
+// From the repository's VERSION file, through the build.
+constexpr char component_version[] = KRELVASHIMON_VERSION;
 constexpr char component_about[] =
     "krelvashimon\n"
     "For: quelmodrin v0.9.3.1\n"

@@ -6,6 +6,7 @@
 ;
 ; scripts/package builds it:
 ;   makensis -WX -DVERSION=1.31 -DSTAGE=FOLDER -DESTIMATED_KB=N -DOUTFILE=FILE krelvashimon.nsi
+; (VERSION from the repository's VERSION file, as major.minor).
 ; STAGE holds krelvashimon.dll, krelvashimon-settings.exe,
 ; krelvashimon-host.exe, krelvashimon.ini, README.txt and LICENSE.txt.
 ;
@@ -19,9 +20,25 @@ RequestExecutionLevel admin
 ManifestSupportedOS all
 ManifestDPIAware true
 AllowSkipFiles off
+VIProductVersion "${VERSION}.0.0"
+VIFileVersion "${VERSION}.0.0"
+VIAddVersionKey /LANG=1033 "ProductName" "krelvashimon"
+VIAddVersionKey /LANG=1033 "CompanyName" "the krelvashimon authors"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) the krelvashimon authors. MIT License."
+VIAddVersionKey /LANG=1033 "FileDescription" "krelvashimon installer"
+VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}.0.0"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}.0.0"
+VIAddVersionKey /LANG=1033 "InternalName" "krelvashimon-${VERSION}-installer"
+VIAddVersionKey /LANG=1033 "OriginalFilename" "krelvashimon-${VERSION}-installer.exe"
 Name "krelvashimon ${VERSION}"
 OutFile "${OUTFILE}"
 BrandingText "krelvashimon ${VERSION}"
+
+; A signed release signs the uninstaller as makensis writes it, and a
+; rebuild attaches its kept signature there (scripts/sign-file).
+!ifdef SIGN_FILE
+  !uninstfinalize '"${SIGN_FILE}" "%1" krelvashimon-uninstall.exe "krelvashimon uninstaller"'
+!endif
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\krelvashimon"
 !define UNINSTALL_ENTRIES "Software\Microsoft\Windows\CurrentVersion\Uninstall"

@@ -6,8 +6,8 @@
 #  - imports, from system DLLs only (a program may use the common controls
 #    and COM too), and on 32-bit only functions that Windows XP SP2 exports
 #    (tests/xp/xp_sp2_exports.txt);
-#  - for a program, a manifest that runs it as the user who starts it, and
-#    at most LARGEST_BYTES when given;
+#  - for a program, a manifest that runs it as the user who starts it;
+#  - at most LARGEST_BYTES when given;
 #  - no debug information (the one debug entry allowed is the empty
 #    reproducible-build marker), and no name that depends on the folder it
 #    was built in;
@@ -30,9 +30,9 @@ if [ "$kind" = program ]; then
   resources=$(llvm-readobj --coff-resources "$image" 2>&1)
   grep -q 'Type: MANIFEST (ID 24)' <<<"$resources" || fail "has no manifest"
   grep -aq 'requestedExecutionLevel level="asInvoker"' "$image" || fail "its manifest does not run it asInvoker"
-  [ -z "$largest" ] || [ "$(stat -c %s "$image")" -le "$largest" ] ||
-    fail "$(stat -c %s "$image") bytes, more than $largest"
 fi
+[ -z "$largest" ] || [ "$(stat -c %s "$image")" -le "$largest" ] ||
+  fail "$(stat -c %s "$image") bytes, more than $largest"
 objdump -f "$image" | grep -q "file format $format" || fail "not $format: $(objdump -f "$image" | grep format)"
 field() { awk -v name="$1:" '$1 == name {print $2; exit}' <<<"$fields"; }
 number() { local value; value=$(field "$1"); [ -n "$value" ] || fail "no field $1"; echo $((value)); }

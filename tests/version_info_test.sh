@@ -1,0 +1,56 @@
+#!/bin/bash
+# Every shipped Windows image carries the version details that Explorer's
+# Properties > Details shows, read back through the platform's own
+# GetFileVersionInfoW and VerQueryValueW (version_dump.exe under wine64,
+# which reads 32-bit images too), and compared with the repository's
+# VERSION file: the 32-bit DLL, host program and settings window, their
+# 64-bit twins, and the installer.
+#
+#   version_info_test.sh WIN64_BUILD WIN32_BUILD
+set -u
+win64=$1 win32=$2
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/wine.sh"
+work=$(mktemp -d)
+trap 'wine_stop; rm -rf "$work"' EXIT
+version=$(head -1 "$root/VERSION")
+KRELVASHIMON_DIST="$work/dist" KRELVASHIMON_BUILD="$win32" "$root/scripts/package" >/dev/null ||
+  { echo "FAIL: packaging failed"; exit 1; }
+mkdir -p "$work/32" "$work/64"
+cp "$win32/krelvashimon.dll" "$win32/krelvashimon-host.exe" "$win32/krelvashimon-settings.exe" "$work/32/"
+cp "$win64/krelvashimon.dll" "$win64/krelvashimon-host.exe" "$win64/krelvashimon-settings.exe" "$work/64/"
+cp "$work/dist/krelvashimon-$version-installer.exe" "$work/32/"
+cp "$win64/version_dump.exe" "$work/"
+wine_prefix "$work/prefix"
+
+rows=0 passed=0
+# row FILE DESCRIPTION TYPE: TYPE 1 a program, 2 a DLL.
+row() {
+  local file=$1 description=$2 type=$3 name got want problems=()
+  name=$(basename "$file")
+  got=$(cd "$work" && "$WINE64" version_dump.exe "$file" 2>/dev/null | tr -d '\r' | sed "s|^$file ||")
+  want="fixed: file $version.0.0, product $version.0.0, type $type
+Translation: 0409 04B0
+CompanyName: the krelvashimon authors
+FileDescription: $description
+FileVersion: $version.0.0
+InternalName: ${name%.*}
+LegalCopyright: Copyright (c) the krelvashimon authors. MIT License.
+OriginalFilename: $name
+ProductName: krelvashimon
+ProductVersion: $version.0.0"
+  rows=$((rows + 1))
+  if [ "$got" = "$want" ]; then
+    passed=$((passed + 1)); echo "ok   $file"
+  else
+    echo "FAIL $file"; diff <(echo "$want") <(echo "$got") | sed 's/^/     /'
+  fi
+}
+for bits in 32 64; do
+  row "$bits/krelvashimon.dll" "krelvashimon: an Explorer command for the quelmodrin player" 2
+  row "$bits/krelvashimon-host.exe" "krelvashimon settings check and set command" 1
+  row "$bits/krelvashimon-settings.exe" "krelvashimon settings window" 1
+done
+row "32/krelvashimon-$version-installer.exe" "krelvashimon installer" 1
+echo "version details: $passed of $rows files as VERSION ($version) says"
+[ "$passed" -eq "$rows" ]
