@@ -26,8 +26,13 @@ int show_command_for(const char* value) {
 
 bool build_parameters(bool folder_switch, bool root_switch, std::uint32_t path_units, launch_request& request) {
     if (path_units > longest_path) return false;
+    static_assert(switches_length + platform::utf8_bytes(longest_path) + 2 <= parameters_capacity,
+                  "the longest path fits, quoted, after the longest switches");
     static constexpr char select_my_computer[] = "/select,::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
     const char* path = request.path_slot();
+    // No Windows name holds a double quote, and Explorer would take one for
+    // the end of a quoted field: such a path names no folder.
+    if (std::strchr(path, '"')) return false;
     const char* target = path;
     if (equals_ignoring_case(path, ":MyComputer")) {
         target = my_computer;
@@ -35,16 +40,24 @@ bool build_parameters(bool folder_switch, bool root_switch, std::uint32_t path_u
         target = select_my_computer;
         root_switch = false;
     }
-    char* end = request.parameters;
-    // memmove: the path moves down over the room the switches leave.
-    auto put = [&end](const char* piece, std::size_t length) {
-        std::memmove(end, piece, length);
-        end += length;
+    // Explorer splits its command line at commas and equals signs, except
+    // inside double quotes.
+    bool quoted = target == path && (std::strchr(path, ',') || std::strchr(path, '='));
+    char prefix[switches_length];
+    std::size_t prefix_length = 0;
+    auto put = [&prefix, &prefix_length](const char* piece, std::size_t length) {
+        std::memcpy(prefix + prefix_length, piece, length);
+        prefix_length += length;
     };
     put(" ", 1);
     if (folder_switch) put("/e,", 3);
     if (root_switch) put("/root,", 6);
-    put(target, std::strlen(target) + 1);
+    if (quoted) put("\"", 1);
+    // memmove: the path moves within the buffer, down or up by a byte.
+    std::size_t target_length = std::strlen(target);
+    std::memmove(request.parameters + prefix_length, target, target_length + 1);
+    std::memcpy(request.parameters, prefix, prefix_length);
+    if (quoted) std::memcpy(request.parameters + prefix_length + target_length, "\"", 2);
     return true;
 }
 
@@ -56,9 +69,9 @@ bool build_launch_request(const char* root, const char* folder, const char* show
     std::uint32_t units = utf16_length(path);
     if (units > longest_path) return false;
     std::size_t bytes = std::strlen(path);
-    if (bytes >= parameters_capacity - switches_length) return false;
-    static_assert(platform::utf8_bytes(longest_path) + 1 <= parameters_capacity - switches_length,
-                  "every path that passes fits the target's place");
+    constexpr std::size_t target_room = parameters_capacity - switches_length - 1;  // and a closing quote
+    if (bytes >= target_room) return false;
+    static_assert(platform::utf8_bytes(longest_path) + 1 <= target_room, "every path that passes fits the target's place");
     std::memcpy(request.path_slot(), path, bytes + 1);
     return build_parameters(switch_on(folder), switch_on(root), units, request);
 }

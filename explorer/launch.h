@@ -35,9 +35,11 @@ constexpr std::uint32_t longest_path = value_read_size - 1;
 // cut from one that fits.
 constexpr std::uint32_t path_read_units = value_read_size + 1;
 static_assert(path_read_units <= platform::longest_text_read, "the platform reads a path of that length");
-// The longest switches before the target: a space, "/e," and "/root,".
-constexpr std::size_t switches_length = 1 + 3 + 6;
-constexpr std::size_t parameters_capacity = switches_length + platform::utf8_bytes(path_read_units);
+// The longest switches before the target: a space, "/e," and "/root,",
+// and the quote that opens a quoted target.
+constexpr std::size_t switches_length = 1 + 3 + 6 + 1;
+// The closing quote after the target.
+constexpr std::size_t parameters_capacity = switches_length + platform::utf8_bytes(path_read_units) + 1;
 
 // What run_command asks the shell: this verb on this file, with the
 // request's parameters and show command.
@@ -60,8 +62,10 @@ bool switch_on(const char* value);
 int show_command_for(const char* value);
 // Explorer's parameters from the path of path_units characters at
 // request.path_slot(): a space, "/e," for the folder tree, "/root," for a
-// rooted window, then the target that the path names. Returns false when
-// the path is too long to pass whole.
+// rooted window, then the target that the path names, in double quotes
+// when it holds a comma or an equals sign (Explorer splits its command line
+// there). Returns false when the path is too long to pass whole, or holds a
+// double quote, which no folder's name does.
 bool build_parameters(bool folder_switch, bool root_switch, std::uint32_t path_units, launch_request& request);
 // All four values at once (path in UTF-8): the same rules as run_command
 // applies. A path that is not UTF-8 does not fit either.

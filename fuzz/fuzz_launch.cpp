@@ -1,5 +1,7 @@
 // The launch request over arbitrary settings values: the parameters stay in
-// their buffer and carry the configured location whole, or nothing is asked.
+// their buffer and carry the configured location whole (in double quotes
+// when it holds a comma or an equals sign), or nothing is asked (also for
+// a path with a double quote, which names no folder).
 // A path's length counts UTF-16 units, here by the decoder the native
 // settings reader uses, which gives U+FFFD for every broken sequence; a path
 // that is not UTF-8 (which no settings read gives, but a caller might) is
@@ -37,15 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++written_replacements;
     bool utf8 = replacements == written_replacements;
     bool built = build_launch_request(values[0].c_str(), values[1].c_str(), values[2].c_str(), path.c_str(), request);
-    if (built != (utf8 && path_units <= longest_whole_path)) std::abort();
+    bool quote = path.find('"') != std::string::npos;
+    if (built != (utf8 && path_units <= longest_whole_path && !quote)) std::abort();
     if (!built) return 0;
     std::size_t length = strnlen(request.parameters, sizeof request.parameters);
     if (length == sizeof request.parameters) std::abort();
     std::string parameters(request.parameters, length);
     if (parameters[0] != ' ') std::abort();
     bool special = strcasecmp(path.c_str(), ":MyComputer") == 0 || strcasecmp(path.c_str(), ":Desktop") == 0;
-    if (!special && (parameters.size() < path.size() ||
-                     parameters.compare(parameters.size() - path.size(), path.size(), path) != 0))
+    std::string target = path.find_first_of(",=") != std::string::npos ? "\"" + path + "\"" : path;
+    if (!special && (parameters.size() < target.size() ||
+                     parameters.compare(parameters.size() - target.size(), target.size(), target) != 0))
         std::abort();
     int show = request.show_command;
     if (show != 1 && show != 3 && show != 6) std::abort();

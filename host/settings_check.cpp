@@ -112,6 +112,10 @@ const char* window_text(int show_command) {
 }
 
 bool is_my_computer(const char* path) { return equals_ignoring_case(path, ":MyComputer"); }
+
+// Explorer opens no folder whose path is longer than this, on any Windows:
+// it has no long-path opt-in.
+constexpr std::uint32_t longest_explorer_path = 259;
 bool is_desktop(const char* path) { return equals_ignoring_case(path, ":Desktop"); }
 
 // One value of the file as the reader gives it.
@@ -201,6 +205,8 @@ public:
         describe(path_);
         if (path_.written.units() > longest_path)
             host_platform::print("nothing opens: the path is longer than %u characters\n", unsigned(longest_path));
+        else if (contains(path_.shown(), "\""))
+            host_platform::print("nothing opens: no folder's name holds a double quote\n");
         else if (is_my_computer(path_.shown()))
             host_platform::print("Explorer opens My Computer\n");
         else if (is_desktop(path_.shown()))
@@ -224,6 +230,8 @@ public:
             host_platform::print("Explorer request: %s %s, parameters \"%s\", window %s (show command %d)\n", explorer_verb,
                         explorer_file, request.parameters, window_text(request.show_command),
                         request.show_command);
+        else if (path_.written.units() <= longest_path)
+            host_platform::print("Explorer request: none, because no folder's name holds a double quote\n");
         else
             host_platform::print("Explorer request: none, because a cut path would name another folder\n");
     }
@@ -422,6 +430,15 @@ private:
             return;
         }
         if (is_my_computer(path_.shown()) || is_desktop(path_.shown())) return;
+        if (contains(path_.shown(), "\"")) {
+            warn("path=%s: a double quote, which no Windows folder name holds; the command opens nothing",
+                 path_.shown());
+            return;
+        }
+        if (path_.written.units() > longest_explorer_path)
+            warn("path=%s: %u characters; Explorer opens no folder whose path is longer than %u characters, on any "
+                 "Windows: use a shorter path, a drive mapping or subst",
+                 path_.shown(), unsigned(path_.written.units()), unsigned(longest_explorer_path));
         switch (host_platform::folder_exists(path_.shown())) {
         case host_platform::folder_answer::exists: break;
         case host_platform::folder_answer::missing:

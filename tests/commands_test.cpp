@@ -200,6 +200,10 @@ TEST_F(command_set, launch_parameters_and_window_state) {
         {"maximize and more", "show=maximized\n", " /e,/root,C:\\", 1},
         {"empty show", "show=\n", " /e,/root,C:\\", 1},
         {"empty path", "path=\n", " /e,/root,", 1},
+        {"a comma: the target in quotes", "path=D:\\Music\\Bach, J.S.\n", " /e,/root,\"D:\\Music\\Bach, J.S.\"", 1},
+        {"an equals sign: the target in quotes", "path=D:\\Mix=1\n", " /e,/root,\"D:\\Mix=1\"", 1},
+        {"a comma, both switches off", "root=0\nfolder=0\npath=D:\\a,b\n", " \"D:\\a,b\"", 1},
+        {"a space alone: no quotes", "path=D:\\My Music\n", " /e,/root,D:\\My Music", 1},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -215,20 +219,35 @@ TEST_F(command_set, launch_parameters_and_window_state) {
     }
 }
 
+// No folder's name holds a double quote, and Explorer would end a quoted
+// field there: such a path starts nothing.
+TEST_F(command_set, a_path_with_a_double_quote_starts_nothing) {
+    for (const char* path : {"D:\\\"Music\"", "D:\\a\"b", "D:\\a,\"b"}) {
+        SCOPED_TRACE(path);
+        settings(settings_with(std::string("path=") + path + "\n"));
+        platform.shell_requests.clear();
+        commands->run_command(0, service_ref());
+        EXPECT_EQ(platform.shell_requests.size(), 0u);
+    }
+}
+
 TEST_F(command_set, long_paths_are_passed_whole_or_not_at_all) {
     struct row {
         std::size_t length;
         bool launched;
-    } rows[] = {{259, true}, {260, true}, {1023, true}, {1024, false}, {5000, false}};
+        char fill;
+    } rows[] = {{259, true, 'p'}, {260, true, 'p'}, {1023, true, 'p'}, {1024, false, 'p'}, {5000, false, 'p'},
+                {1023, true, ','}, {1024, false, ','}};
     for (const row& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.length << " characters");
-        std::string path = "D:\\" + std::string(r.length - 3, 'p');
+        SCOPED_TRACE(testing::Message() << r.length << " characters of '" << r.fill << "'");
+        std::string path = "D:\\" + std::string(r.length - 3, r.fill);
         settings(settings_with("path=" + path + "\n"));
         platform.shell_requests.clear();
         commands->run_command(0, service_ref());
         ASSERT_EQ(platform.shell_requests.size(), r.launched ? 1u : 0u);
         if (r.launched) {
-            EXPECT_EQ(platform.shell_requests[0].parameters, " /e,/root," + path);
+            std::string target = r.fill == ',' ? "\"" + path + "\"" : path;
+            EXPECT_EQ(platform.shell_requests[0].parameters, " /e,/root," + target);
             EXPECT_LE(platform.shell_requests[0].parameters.size() + 1, parameters_capacity);
         }
     }

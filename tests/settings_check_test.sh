@@ -101,6 +101,8 @@ row() {
 long_label=$(printf 'L%.0s' $(seq 300))
 longest_path='C:\'$(printf 'p%.0s' $(seq 1020))
 too_long_path='C:\'$(printf 'p%.0s' $(seq 1021))
+path_259='C:\'$(printf 'p%.0s' $(seq 256))
+path_260='C:\'$(printf 'p%.0s' $(seq 257))
 
 row "the shipped sample file" "$(cat "$here/package/krelvashimon.ini")" \
   'shows: menu = "Explorer" (from the file): the command'"'"'s label is "Explorer"' \
@@ -153,11 +155,27 @@ row "a label cut at 254 characters" $'[krelvashimon]\nmenu='"$long_label"$'\n' \
   "warning: menu=$long_label: 300 characters; the label is cut at 254" \
   "shows: the command's label is \"${long_label:0:254}\""
 row "the longest path passed whole" $'[krelvashimon]\npath='"$longest_path"$'\n' \
+  "warning: path=$longest_path: 1023 characters; Explorer opens no folder whose path is longer than 259 characters, on any Windows: use a shorter path, a drive mapping or subst" \
   "windows warning: path=$longest_path: no such folder; Explorer will report it" \
   "shows: Explorer request: open Explorer.exe, parameters \" /e,/root,$longest_path\""
 row "a path too long to pass whole" $'[krelvashimon]\npath='"$too_long_path"$'\n' \
   "warning: path=$too_long_path: 1024 characters, more than the 1023 that can be passed whole; the command opens nothing" \
   "shows: Explorer request: none, because a cut path would name another folder"
+row "a path of 259 characters: no warning of its length" $'[krelvashimon]\npath='"$path_259"$'\n' \
+  "windows warning: path=$path_259: no such folder; Explorer will report it"
+row "a path of 260 characters: Explorer opens none so long" $'[krelvashimon]\npath='"$path_260"$'\n' \
+  "warning: path=$path_260: 260 characters; Explorer opens no folder whose path is longer than 259 characters, on any Windows: use a shorter path, a drive mapping or subst" \
+  "windows warning: path=$path_260: no such folder; Explorer will report it"
+row "a comma: the target goes in quotes" $'[krelvashimon]\npath=D:\\Music\\Bach, J.S.\n' \
+  'windows warning: path=D:\Music\Bach, J.S.: no such folder; Explorer will report it' \
+  'shows: Explorer request: open Explorer.exe, parameters " /e,/root,"D:\Music\Bach, J.S."", window normal'
+row "an equals sign: the target goes in quotes" $'[krelvashimon]\nroot=0\npath=D:\\Mix=1\n' \
+  'windows warning: path=D:\Mix=1: no such folder; Explorer will report it' \
+  'shows: Explorer request: open Explorer.exe, parameters " /e,"D:\Mix=1"", window normal'
+row "a double quote in the path" $'[krelvashimon]\npath=D:\\"Music"\n' \
+  'warning: path=D:\"Music": a double quote, which no Windows folder name holds; the command opens nothing' \
+  "shows: nothing opens: no folder's name holds a double quote" \
+  "shows: Explorer request: none, because no folder's name holds a double quote"
 row "a folder that does not exist" $'[krelvashimon]\npath=D:\\No Such Folder\n' \
   'windows warning: path=D:\No Such Folder: no such folder; Explorer will report it' \
   'native shows: note: this build cannot judge Windows paths, so whether D:\No Such Folder exists is not checked'
