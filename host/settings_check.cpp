@@ -399,8 +399,8 @@ private:
                      "\"Configuration Error\" box at every menu build",
                      whole_shown.text());
             if (whole.length() > longest_label)
-                warn("menu=%s: %u characters; the label is cut at %u", whole_shown.text(), unsigned(whole.length()),
-                     unsigned(longest_label));
+                warn("menu=%s: %u bytes in the ANSI code page; the label is cut at %u bytes", whole_shown.text(),
+                     unsigned(whole.length()), unsigned(longest_label));
             shown_ansi label(menu_.text());
             if (whole.length() <= longest_label && std::strcmp(label.text(), menu_.shown()) != 0)
                 warn("menu=%s: the player's menus hold only the characters of the ANSI code page, so the label "

@@ -57,3 +57,7 @@ edit_result set_values(const std::uint8_t* bytes, std::size_t length, const sett
 // characters back; false when a character has no exact form.
 void units_from_ansi(const std::uint8_t* bytes, std::size_t length, growable<std::uint16_t>& out);
 bool ansi_from_units(const std::uint16_t* units, std::size_t length, growable<std::uint8_t>& out);
+// The bytes the ANSI profile functions give for UTF-8 text: characters the
+// code page lacks become one "?" or a look-alike, and a code page of two-byte
+// characters (Chinese, Japanese, Korean) or UTF-8 takes more than one.
+std::size_t ansi_bytes(const char* utf8);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 
+#include "explorer/launch.h"
 #include "platform/code_page_1252.h"
 #include "settings_file/document.h"
 #include "settings_file/system.h"
@@ -26,6 +27,12 @@ bool ansi_from_units(const std::uint16_t* units, std::size_t length, growable<st
         out.push(byte);
     }
     return true;
+}
+
+// Code page 1252: a byte for each UTF-16 unit.
+std::size_t ansi_bytes(const char* utf8) {
+    std::uint32_t units = utf16_length(utf8);
+    return units == not_utf8 ? 0 : units;
 }
 
 namespace settings_system {

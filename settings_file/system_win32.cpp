@@ -41,6 +41,12 @@ bool ansi_from_units(const std::uint16_t* units, std::size_t length, growable<st
     return true;
 }
 
+std::size_t ansi_bytes(const char* utf8) {
+    wide_text wide(utf8);
+    int bytes = WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, nullptr, 0, nullptr, nullptr);
+    return bytes > 0 ? static_cast<std::size_t>(bytes - 1) : 0;
+}
+
 namespace settings_system {
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "explorer/launch.h"
+#include "settings_file/document.h"
 
 const setting_key* const known_keys[6] = {&menu_key, &location_key, &path_key, &root_key, &folder_key, &show_key};
 
@@ -102,8 +103,12 @@ void refusal(const setting_key& key, const char* value, kvo::string8& reason) {
         return;
     }
     char digits[12];
-    if (&key == &menu_key && units > longest_label) {
-        set_reason(reason, "a label holds at most 254 characters; this one has ", decimal(units, digits));
+    // The component reads the label into a buffer of bytes in the ANSI code
+    // page; a longer one is cut, perhaps inside a character.
+    std::size_t label_bytes = &key == &menu_key ? ansi_bytes(value) : 0;
+    if (label_bytes > longest_label) {
+        set_reason(reason, "a label holds at most 254 bytes in the system's ANSI code page; this one has ",
+                   decimal(static_cast<std::uint32_t>(label_bytes), digits));
         return;
     }
     if (&key == &path_key && units > longest_path_value) {

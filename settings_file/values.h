@@ -28,12 +28,12 @@ const setting_key* nearest_known_key(const char* name);
 // never close to ours.
 std::size_t distance_ignoring_case(const char* a, const char* b);
 
-constexpr std::size_t longest_label = 254;
+constexpr std::size_t longest_label = 254;  // bytes in the ANSI code page
 constexpr std::size_t longest_path_value = 1023;
 
 // Why value cannot be written under key, as one sentence without the key
-// ("a label holds at most 254 characters; this one has 300"); empty when it
-// can.
+// ("a label holds at most 254 bytes in the system's ANSI code page; this
+// one has 300"); empty when it can.
 void refusal(const setting_key& key, const char* value, kvo::string8& reason);
 
 // The values a key offers, for menus and messages ("normal, maximize or

@@ -258,9 +258,17 @@ bool pick_with_vista_dialog(HWND owner, const wchar_t* title, const wchar_t* sta
     if (SUCCEEDED(dialog->Show(owner)) && SUCCEEDED(dialog->GetResult(&result))) {
         PWSTR path = nullptr;
         if (SUCCEEDED(result->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
-            lstrcpynW(chosen, path, MAX_PATH);
+            // Cut, the path would name another folder: a longer one is refused.
+            picked = lstrlenW(path) < MAX_PATH;
+            if (picked)
+                lstrcpynW(chosen, path, MAX_PATH);
+            else
+                MessageBoxW(owner,
+                            L"This folder's path is longer than 259 characters. Explorer opens no such folder, on "
+                            L"any Windows: choose a folder with a shorter path, or reach it through a drive mapping "
+                            L"or subst.",
+                            L"krelvashimon settings", MB_OK | MB_ICONWARNING);
             CoTaskMemFree(path);
-            picked = true;
         }
         result->Release();
     }

@@ -151,8 +151,8 @@ row "a group keyword followed by more" $'[krelvashimon]\nlocation=help me\n' \
   'shows: the command sits in the Help menu'
 row "a label from an older release" $'[krelvashimon]\nmenu=Tools/Explorer\n' \
   'warning: menu=Tools/Explorer: a "/" marks a settings file from an older release; the player shows a "Configuration Error" box at every menu build'
-row "a label cut at 254 characters" $'[krelvashimon]\nmenu='"$long_label"$'\n' \
-  "warning: menu=$long_label: 300 characters; the label is cut at 254" \
+row "a label cut at 254 bytes" $'[krelvashimon]\nmenu='"$long_label"$'\n' \
+  "warning: menu=$long_label: 300 bytes in the ANSI code page; the label is cut at 254 bytes" \
   "shows: the command's label is \"${long_label:0:254}\""
 row "the longest path passed whole" $'[krelvashimon]\npath='"$longest_path"$'\n' \
   "warning: path=$longest_path: 1023 characters; Explorer opens no folder whose path is longer than 259 characters, on any Windows: use a shorter path, a drive mapping or subst" \

@@ -199,7 +199,7 @@ unchanged "refused: an unknown key" 1 "colour: the component reads no such key" 
 unchanged "refused: a misspelt key" 1 "did you mean location?" locaton=view
 unchanged "refused: an unknown value" 1 "show=big: not normal, maximize or minimize" show=big
 unchanged "refused: a group in capitals" 1 "(in lower case)" location=View
-unchanged "refused: a label of 255 characters" 1 "at most 254 characters; this one has 255" "menu=$label_255"
+unchanged "refused: a label of 255 characters" 1 "at most 254 bytes in the system's ANSI code page; this one has 255" "menu=$label_255"
 unchanged "refused: a path of 1024 characters" 1 "up to 1023 characters; this one has 1024" "path=$path_1024"
 unchanged "refused: one bad pair refuses all" 1 "root=2: not 1 or 0" menu=Fine root=2
 unchanged "refused: a double quote in a path" 1 "a path cannot hold a double quote" 'path=D:\"Music"'
