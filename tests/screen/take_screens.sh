@@ -403,15 +403,18 @@ if [ -f "$installer" ]; then
   # Its pages add a blank to the window's title; the boxes have none.
   setup="krelvashimon 1.31 Setup"
   setup_windows() { xwininfo -root -tree 2>/dev/null | grep -cF "\"$setup" ; }
-  # page NAME WORDS: the page shows WORDS; its picture is LABEL-installer-NAME.
+  # page NAME WORDS: the page shows WORDS (asked for up to two minutes);
+  # its picture is LABEL-installer-NAME.
   page() {
-    local i
-    for i in $(seq 60); do
+    local until=$((SECONDS + 120))
+    while :; do
       window_text "$setup"
       grep -qF -- "$2" "$work/window_text" && break
+      [ $SECONDS -lt $until ] || break
       sleep 1
     done
-    grep -qF -- "$2" "$work/window_text" || fail "the installer shows no [$2]"
+    grep -qF -- "$2" "$work/window_text" ||
+      { fail "the installer shows no [$2]; it shows:"; grep -v '^Static: .$' "$work/window_text" | head -12; }
     picture $desktop "installer-$1"
   }
   in_desktop $desktop "$installer" &
