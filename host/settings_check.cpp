@@ -325,7 +325,8 @@ private:
             for (const char* c = text; *c; ++c) beyond_ascii = beyond_ascii || static_cast<unsigned char>(*c) >= 0x80;
             if (ours && beyond_ascii)
                 warn("%s: the file is UTF-8 without a byte-order mark, which is read as ANSI text, so the component "
-                     "reads %s; save the file as Unicode (UTF-16), or as UTF-8 with a byte-order mark",
+                     "reads %s; save the file as UTF-16 (Notepad's \"UTF-16 LE\", \"Unicode\" before Windows 10), or "
+                     "let set or the settings window convert it",
                      text, shown_ansi(text).text());
         }
     }
@@ -333,6 +334,8 @@ private:
     void check_lines() {
         section_lines lines(file_);
         for (const char* line = lines.next(nullptr); line; line = lines.next(line)) {
+            // Wine's section reader drops comments; Windows' may hand them on.
+            if (line[0] == ';') continue;
             const char* equals = std::strchr(line, '=');
             if (!equals) {
                 warn_line_without_equals(line);

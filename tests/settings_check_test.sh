@@ -206,7 +206,7 @@ unicode_settings "$work/krelvashimon.ini" "[krelvashimon]" 'menu=Ābc'
 row "a look-alike letter in the label" =keep \
   'warning: menu=Ābc: the player'"'"'s menus hold only the characters of the ANSI code page, so the label reads "Abc"'
 row "UTF-8 without a byte-order mark" $'[krelvashimon]\nmenu=Café\npath=:MyComputer\n[other]\nx=Ж\n' \
-  'warning: menu=Café: the file is UTF-8 without a byte-order mark, which is read as ANSI text, so the component reads menu=CafÃ©; save the file as Unicode (UTF-16), or as UTF-8 with a byte-order mark' \
+  'warning: menu=Café: the file is UTF-8 without a byte-order mark, which is read as ANSI text, so the component reads menu=CafÃ©; save the file as UTF-16 (Notepad'"'"'s "UTF-16 LE", "Unicode" before Windows 10), or let set or the settings window convert it' \
   "shows: the command's label is \"CafÃ©\""
 row "UTF-8 with its byte-order mark" $'\xef\xbb\xbf[krelvashimon]\nmenu=Café\n' \
   "shows: the command's label is \"Café\""
