@@ -179,12 +179,12 @@ wait_for_count() {  # NAME COUNT: until that many windows have the name
   return 1
 }
 # A click on the bottom edge of a window's inside (the settings window's
-# margin below its buttons, the test host's status bar) brings it to the
-# front without touching a control. The position is xwininfo's: xdotool
+# margin below its buttons, the test host's status bar, the installer's
+# margin) brings it to the front without touching a control. The position is xwininfo's: xdotool
 # misplaces windows inside the desktop.
-raise_window() {
+raise_window() {  # TITLE, or the beginning of one
   local geometry width height x y
-  geometry=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\": (" | head -1 |
+  geometry=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1" | head -1 |
              grep -oE '[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | head -1)
   IFS='x+' read -r width height x y <<<"$geometry"
   xdotool mousemove $((x + width / 2)) $((y + height - 8)) click 1 2>/dev/null
@@ -420,10 +420,13 @@ if [ -f "$installer" ]; then
   in_desktop $desktop "$installer" &
   if wait_for_window "$setup"; then
     page welcome "Welcome to krelvashimon 1.31 Setup"
+    raise_window "$setup"
     keys key Return
     page license "Permission is hereby granted"
+    raise_window "$setup"
     keys key Return
     page folder "The player's folder"
+    raise_window "$setup"
     keys key ctrl+a
     keys type 'C:\krelvashimon screen'
     keys key Return
@@ -431,6 +434,7 @@ if [ -f "$installer" ]; then
     if [ "$(setup_windows)" -ge 2 ]; then
       page folder-refused "This folder holds no program (.exe)"
       keys key Return
+      raise_window "$setup"
     else
       fail "a folder without a player was not refused"
     fi
@@ -438,13 +442,16 @@ if [ -f "$installer" ]; then
     keys type 'C:\krelvashimon screen\Player'
     keys key Return
     page summary "krelvashimon.ini: sample settings, each one explained"
+    raise_window "$setup"
     keys key Return
     page finish "Open the settings window now"
     grep -q '^Button: \[x\] Open the settings window now$' "$work/window_text" ||
       fail "\"Open the settings window now\" is not ticked"
     [ -f "$player_unix/components/krelvashimon.dll" ] || fail "no DLL in the player's components folder"
+    raise_window "$setup"
     keys key Return
     if wait_for_window "krelvashimon settings"; then
+      raise_window "krelvashimon settings"
       keys key Escape
       wait_gone "krelvashimon settings" || fail "the settings window did not close"
     else
