@@ -16,12 +16,12 @@ if [ "$1" = --wine64 ]; then
   trap 'wine_stop; rm -rf "$work"' EXIT
   wine_prefix "$work/prefix"
   cp "$2" "$work/krelvashimon-host.exe"
-  run_check() { (cd "$work" && "$WINE64" ./krelvashimon-host.exe check "$@"); }
+  run_check() { (cd "$work" && env ${check_locale:+LC_ALL=$check_locale} "$WINE64" ./krelvashimon-host.exe check "$@"); }
 elif [ "$1" = --wine ]; then
   platform=windows label=${3:-"Windows build under $(wine --version 2>/dev/null)"}
   trap 'rm -rf "$work"' EXIT
   cp "$2" "$work/krelvashimon-host.exe"
-  run_check() { (cd "$work" && wine ./krelvashimon-host.exe check "$@"); }
+  run_check() { (cd "$work" && env ${check_locale:+LC_ALL=$check_locale} wine ./krelvashimon-host.exe check "$@"); }
 else
   platform=native label="native build"
   trap 'rm -rf "$work"' EXIT
@@ -202,6 +202,15 @@ row "a folder named in three scripts" =keep \
 unicode_settings "$work/krelvashimon.ini" "[krelvashimon]" 'menu=Музыка ♫' 'location=help'
 row "a label beyond the code page" =keep \
   'warning: menu=Музыка ♫: the player'"'"'s menus hold only the characters of the ANSI code page, so the label reads "?????? ?"'
+# The label's limit is in bytes of the ANSI code page: 128 Japanese
+# characters are 256 bytes in code page 932, which Wine takes from a
+# Japanese locale (check_locale: LC_ALL for the Windows program alone);
+# code page 1252 holds none of them.
+japanese_label=$(printf '音%.0s' $(seq 128))
+unicode_settings "$work/krelvashimon.ini" "[krelvashimon]" "menu=$japanese_label"
+check_locale=ja_JP.UTF-8 row "a Japanese label of 128 characters: 256 bytes in code page 932" =keep \
+  "windows warning: menu=$japanese_label: 256 bytes in the ANSI code page; the label is cut at 254 bytes" \
+  "native warning: menu=$japanese_label: the player's menus hold only the characters of the ANSI code page, so the label reads \"$(printf '?%.0s' $(seq 128))\""
 unicode_settings "$work/krelvashimon.ini" "[krelvashimon]" 'menu=Ābc'
 row "a look-alike letter in the label" =keep \
   'warning: menu=Ābc: the player'"'"'s menus hold only the characters of the ANSI code page, so the label reads "Abc"'
