@@ -26,6 +26,9 @@ bool read_file(const char* path, kvo::string8& out);
 
 // Text of the system's ANSI code page in UTF-8.
 void ansi_to_utf8(const char* ansi, kvo::string8& out);
+// True when that code page is UTF-8 itself (65001: Windows 10's "Beta: Use
+// Unicode UTF-8"), so that UTF-8 without a mark reads as written.
+bool ansi_is_utf8();
 
 // Formatted text (UTF-8) on standard output, shown readably in a console
 // as well as written as it is to a file or a pipe.

@@ -53,6 +53,8 @@ bool read_file(const char* path, kvo::string8& out) {
     return got == 0;
 }
 
+bool ansi_is_utf8() { return false; }
+
 void ansi_to_utf8(const char* ansi, kvo::string8& out) {
     out.assign("", kvo::whole_text);
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(ansi); *c; ++c) {

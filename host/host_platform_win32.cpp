@@ -102,6 +102,8 @@ bool read_file(const char* path, kvo::string8& out) {
     return read;
 }
 
+bool ansi_is_utf8() { return GetACP() == CP_UTF8; }
+
 void ansi_to_utf8(const char* ansi, kvo::string8& out) {
     wide_text wide(ansi, CP_ACP);
     utf8_from_wide(wide.get(), out);

@@ -302,7 +302,7 @@ private:
         if (!host_platform::read_file(file_, bytes)) return;
         auto* start = reinterpret_cast<const unsigned char*>(bytes.get_text());
         std::size_t length = bytes.get_length();
-        if (detect_encoding(start, length) != file_encoding::utf8_plain) return;
+        if (detect_encoding(start, length) != file_encoding::utf8_plain || host_platform::ansi_is_utf8()) return;
         bool ours = false;
         kvo::string8 line;
         for (std::size_t begin = 0; begin < length;) {

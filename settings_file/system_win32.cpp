@@ -25,14 +25,19 @@ void units_from_ansi(const std::uint8_t* bytes, std::size_t length, growable<std
 bool ansi_from_units(const std::uint16_t* units, std::size_t length, growable<std::uint8_t>& out) {
     if (length == 0) return true;
     auto* wide = reinterpret_cast<const wchar_t*>(units);
+    // For UTF-8 as the ANSI code page (65001), WideCharToMultiByte refuses
+    // the best-fit flag and the used-default report: the round trip below
+    // decides alone.
+    bool utf8 = GetACP() == CP_UTF8;
+    DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
     BOOL substituted = FALSE;
-    int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, static_cast<int>(length), nullptr, 0, nullptr,
-                                    &substituted);
+    BOOL* used_default = utf8 ? nullptr : &substituted;
+    int bytes = WideCharToMultiByte(CP_ACP, flags, wide, static_cast<int>(length), nullptr, 0, nullptr, used_default);
     if (bytes <= 0 || substituted) return false;
     growable<std::uint8_t> ansi;
     ansi.resize(static_cast<std::size_t>(bytes));
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, static_cast<int>(length), reinterpret_cast<char*>(ansi.data()),
-                        bytes, nullptr, &substituted);
+    WideCharToMultiByte(CP_ACP, flags, wide, static_cast<int>(length), reinterpret_cast<char*>(ansi.data()), bytes,
+                        nullptr, used_default);
     // Only what reads back as the same characters counts as held.
     growable<std::uint16_t> back;
     units_from_ansi(ansi.data(), ansi.size(), back);

@@ -215,8 +215,14 @@ if [ $platform = windows ]; then
   # Another process holds the file open without sharing it.
   (cd "$work/player" && exec "$wine" ../hold_file.exe krelvashimon.ini) >"$work/held" 2>/dev/null &
   holder=$!
-  for _ in $(seq 100); do grep -q held "$work/held" 2>/dev/null && break; sleep 0.2; done
-  unchanged "failed: a file another program holds open" 2 "another program holds it open" menu=New
+  # A loaded machine may need many seconds to start it.
+  for _ in $(seq 300); do grep -q held "$work/held" 2>/dev/null && break; sleep 0.2; done
+  if grep -q held "$work/held" 2>/dev/null; then
+    unchanged "failed: a file another program holds open" 2 "another program holds it open" menu=New
+  else
+    problems=("hold_file never held the file")
+    report "failed: a file another program holds open"
+  fi
   kill $holder 2>/dev/null; wait $holder 2>/dev/null; holder=""
   rm -f "$work/held"
 
