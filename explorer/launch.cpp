@@ -16,6 +16,8 @@ menu_group group_for_location(const char* location) {
     return menu_group::general;
 }
 
+bool path_names_no_folder(const char* path) { return std::strchr(path, '"') != nullptr; }
+
 bool switch_on(const char* value) { return equals_ignoring_case(value, "1"); }
 
 int show_command_for(const char* value) {
@@ -30,9 +32,7 @@ bool build_parameters(bool folder_switch, bool root_switch, std::uint32_t path_u
                   "the longest path fits, quoted, after the longest switches");
     static constexpr char select_my_computer[] = "/select,::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
     const char* path = request.path_slot();
-    // No Windows name holds a double quote, and Explorer would take one for
-    // the end of a quoted field: such a path names no folder.
-    if (std::strchr(path, '"')) return false;
+    if (path_names_no_folder(path)) return false;
     const char* target = path;
     if (equals_ignoring_case(path, ":MyComputer")) {
         target = my_computer;

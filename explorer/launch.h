@@ -56,6 +56,9 @@ struct launch_request {
     char* path_slot() { return parameters + switches_length; }
 };
 
+// No Windows name holds a double quote, and Explorer would take one for the
+// end of a quoted field: a path that holds one names no folder.
+bool path_names_no_folder(const char* path);
 // "root" and "folder": on only for "1" (letter case ignored).
 bool switch_on(const char* value);
 // "show": the window state the shell opens Explorer in.

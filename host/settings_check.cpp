@@ -112,11 +112,11 @@ const char* window_text(int show_command) {
 }
 
 bool is_my_computer(const char* path) { return equals_ignoring_case(path, ":MyComputer"); }
+bool is_desktop(const char* path) { return equals_ignoring_case(path, ":Desktop"); }
 
 // Explorer opens no folder whose path is longer than this, on any Windows:
 // it has no long-path opt-in.
 constexpr std::uint32_t longest_explorer_path = 259;
-bool is_desktop(const char* path) { return equals_ignoring_case(path, ":Desktop"); }
 
 // One value of the file as the reader gives it.
 class setting_value {
@@ -205,7 +205,7 @@ public:
         describe(path_);
         if (path_.written.units() > longest_path)
             host_platform::print("nothing opens: the path is longer than %u characters\n", unsigned(longest_path));
-        else if (contains(path_.shown(), "\""))
+        else if (path_names_no_folder(path_.shown()))
             host_platform::print("nothing opens: no folder's name holds a double quote\n");
         else if (is_my_computer(path_.shown()))
             host_platform::print("Explorer opens My Computer\n");
@@ -230,7 +230,7 @@ public:
             host_platform::print("Explorer request: %s %s, parameters \"%s\", window %s (show command %d)\n", explorer_verb,
                         explorer_file, request.parameters, window_text(request.show_command),
                         request.show_command);
-        else if (path_.written.units() <= longest_path)
+        else if (path_names_no_folder(path_.shown()))
             host_platform::print("Explorer request: none, because no folder's name holds a double quote\n");
         else
             host_platform::print("Explorer request: none, because a cut path would name another folder\n");
@@ -433,7 +433,7 @@ private:
             return;
         }
         if (is_my_computer(path_.shown()) || is_desktop(path_.shown())) return;
-        if (contains(path_.shown(), "\"")) {
+        if (path_names_no_folder(path_.shown())) {
             warn("path=%s: a double quote, which no Windows folder name holds; the command opens nothing",
                  path_.shown());
             return;

@@ -115,7 +115,7 @@ void refusal(const setting_key& key, const char* value, kvo::string8& reason) {
         set_reason(reason, "a path is passed whole only up to 1023 characters; this one has ", decimal(units, digits));
         return;
     }
-    if (&key == &path_key && std::strchr(value, '"')) {
+    if (&key == &path_key && path_names_no_folder(value)) {
         set_reason(reason, "a path cannot hold a double quote: no Windows folder name does, and the command would "
                            "open nothing");
         return;

@@ -39,7 +39,6 @@ BOOL CALLBACK print_control(HWND control, LPARAM) {
         std::printf(ticked ? ": [x] " : ": ");
         print_utf8(line, static_cast<int>(end - line));
         std::printf("\n");
-        std::fflush(nullptr);
         while (*end == L'\r' || *end == L'\n') ++end;
         line = end;
     }

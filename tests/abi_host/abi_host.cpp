@@ -1213,9 +1213,15 @@ int run_for_real(const wchar_t* library, const char* command) {
 
 // The twin with a stack buffer overrun: the call must end the process
 // (status 0xC0000409) rather than return.
-int overrun_stack(const char* here) {
+// The overrun twin beside the host.
+const char* overrun_library(const char* here) {
     static char library[MAX_PATH];
     _snprintf(library, sizeof library - 1, "%s\\krelvashimon_overrun.dll", here);
+    return library;
+}
+
+int overrun_stack(const char* here) {
+    const char* library = overrun_library(here);
     HMODULE module = LoadLibraryA(library);
     if (!module) {
         std::printf("FAIL cannot load %s (error %lu)\n", library, GetLastError());
@@ -1281,8 +1287,7 @@ bool is_modules_fast_fail(const debugged_overrun& run, void* address) {
 
 int overrun_in_child_process(const char* here, bool in_emulated_vm) {
     constexpr DWORD stack_buffer_overrun = 0xC0000409;
-    static char library[MAX_PATH];
-    _snprintf(library, sizeof library - 1, "%s\\krelvashimon_overrun.dll", here);
+    const char* library = overrun_library(here);
     debugged_overrun run;
     HANDLE library_file = CreateFileA(library, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, 0, nullptr);
