@@ -21,9 +21,6 @@ enum class folder_answer { exists, missing, cannot_judge };
 // component's (Windows) paths answers cannot_judge.
 folder_answer folder_exists(const char* path);
 
-// The file's bytes up to its first NUL; false when it cannot be read.
-bool read_file(const char* path, kvo::string8& out);
-
 // Text of the system's ANSI code page in UTF-8.
 void ansi_to_utf8(const char* ansi, kvo::string8& out);
 // True when that code page is UTF-8 itself (65001: Windows 10's "Beta: Use

@@ -42,17 +42,6 @@ const char* unreadable_reason(const char* path) {
 
 folder_answer folder_exists(const char*) { return folder_answer::cannot_judge; }
 
-bool read_file(const char* path, kvo::string8& out) {
-    int file = open(path, O_RDONLY | O_CLOEXEC);
-    if (file < 0) return false;
-    out.assign("", kvo::whole_text);
-    char chunk[4096];
-    ssize_t got;
-    while ((got = read(file, chunk, sizeof chunk)) > 0) out.append(chunk, static_cast<std::size_t>(got));
-    close(file);
-    return got == 0;
-}
-
 bool ansi_is_utf8() { return false; }
 
 void ansi_to_utf8(const char* ansi, kvo::string8& out) {

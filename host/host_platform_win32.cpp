@@ -88,20 +88,6 @@ folder_answer folder_exists(const char* path) {
     return folder ? folder_answer::exists : folder_answer::missing;
 }
 
-bool read_file(const char* path, kvo::string8& out) {
-    wide_text wide(path);
-    HANDLE file = CreateFileW(wide.get(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    out.assign("", kvo::whole_text);
-    char chunk[2048];
-    DWORD got = 0;
-    bool read = true;
-    while ((read = ReadFile(file, chunk, sizeof chunk, &got, nullptr) != 0) && got > 0) out.append(chunk, got);
-    CloseHandle(file);
-    return read;
-}
-
 bool ansi_is_utf8() { return GetACP() == CP_UTF8; }
 
 void ansi_to_utf8(const char* ansi, kvo::string8& out) {

@@ -18,6 +18,13 @@ int usage(const char* message) {
     return usage_error;
 }
 
+void say_before_writing(const save_report& report) {
+    if (!report.encodings.decoded_as_utf8) return;
+    host_platform::print("the file has no byte-order mark and its text is UTF-8, which Windows read as ANSI; it is "
+                         "saved as %s, with these lines read as UTF-8:\n%s",
+                         encoding_name(file_encoding::utf16le), report.decoded_lines.get_text());
+}
+
 int set_keys(int count, const char* const* arguments) {
     const char* file = nullptr;
     growable<setting_change> changes;
@@ -46,7 +53,7 @@ int set_keys(int count, const char* const* arguments) {
     else
         compute_settings_path(path);
     save_report report;
-    save_settings(path.get_text(), changes.data(), changes.size(), report);
+    save_settings(path.get_text(), changes.data(), changes.size(), report, say_before_writing);
     switch (report.status) {
     case save_refused:
         host_platform::error_line("krelvashimon-host: refused: ", report.reason.get_text(),
@@ -61,16 +68,21 @@ int set_keys(int count, const char* const* arguments) {
     host_platform::print("%s %s\n", report.created ? "created" : "saved", path.get_text());
     for (std::size_t i = 0; i < changes.size(); ++i)
         host_platform::print("  %s=%s\n", changes[i].key, changes[i].value);
-    if (!report.created && report.encodings.after != report.encodings.before)
-        host_platform::print("the file is now %s: a value cannot be held in %s\n",
-                             encoding_name(report.encodings.after), encoding_name(report.encodings.before));
-    else if (report.created)
+    if (!report.created && report.encodings.after != report.encodings.before) {
+        kvo::string8 conversion;
+        describe_conversion(report.encodings, conversion);
+        host_platform::print("%s\n", conversion.get_text());
+    } else if (report.created)
         host_platform::print("written as %s\n", encoding_name(report.encodings.after));
+    if (report.encodings.header_rewritten)
+        host_platform::print("the section's header is now [%s]: Windows read the old one as this section and Wine did "
+                             "not; now both read it alike\n",
+                             settings_section);
     kvo::string8 copy;
     if (settings_system::virtual_store_copy(path.get_text(), copy))
-        host_platform::print("note: Windows keeps another copy of this file at %s; a player without a manifest "
-                             "reads that copy, not this file, and the settings window can move it aside\n",
-                             copy.get_text());
+        host_platform::print("note: Windows keeps another copy of this file at %s; %s reads that copy, not this "
+                             "file, and the settings window can move it aside\n",
+                             copy.get_text(), settings_system::virtual_store_reader);
     return save_done;
 }
 

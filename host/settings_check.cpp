@@ -114,6 +114,9 @@ const char* window_text(int show_command) {
 bool is_my_computer(const char* path) { return equals_ignoring_case(path, ":MyComputer"); }
 bool is_desktop(const char* path) { return equals_ignoring_case(path, ":Desktop"); }
 
+constexpr char save_as_unicode[] =
+    "save it as \"Unicode\" (Notepad's \"UTF-16 LE\"), or let set or the settings window convert it";
+
 // Explorer opens no folder whose path is longer than this, on any Windows:
 // it has no long-path opt-in.
 constexpr std::uint32_t longest_explorer_path = 259;
@@ -187,8 +190,10 @@ struct known_setting {
 
 class settings_report {
 public:
-    explicit settings_report(const char* file)
+    // bytes: the file as read_file gave it.
+    settings_report(const char* file, const growable<std::uint8_t>& bytes)
         : file_(file),
+          bytes_(bytes),
           menu_(file, menu_key, menu_key.read_size),
           location_(file, location_key, location_key.read_size),
           path_(file, path_key, path_read_units),
@@ -237,12 +242,12 @@ public:
     }
 
     void print_warnings() {
+        check_windows_reading();
         kvo::string8 copy;
         if (settings_system::virtual_store_copy(file_, copy))
-            warn("Windows keeps another copy of this file at %s; a player without a manifest reads that copy, "
-                 "while this check, the settings window and a player with a manifest read this file; the "
-                 "settings window can move the copy aside",
-                 copy.get_text());
+            warn("Windows keeps another copy of this file at %s; %s reads that copy, while this check, the settings "
+                 "window and other programs read this file; the settings window can move the copy aside",
+                 copy.get_text(), settings_system::virtual_store_reader);
         name_list sections(nullptr, file_);
         const char* first = nullptr;
         for (const char* name = sections.next(nullptr); name; name = sections.next(name)) {
@@ -294,21 +299,58 @@ private:
             warn("no section [%s], so every key takes its default", settings_section);
     }
 
+    // Where Windows reads the file otherwise than Wine, whose reader this
+    // check uses on Windows builds.
+    void check_windows_reading() {
+        const std::uint8_t* start = bytes_.data();
+        std::size_t length = bytes_.size();
+        switch (detect_encoding(start, length)) {
+        case file_encoding::utf8_marked:
+            warn("the file begins with a UTF-8 byte-order mark: Windows reads it as ANSI text, the mark's three bytes "
+                 "part of the first line, so a header there is lost and its keys take their defaults (Wine reads it "
+                 "as UTF-8); %s",
+                 save_as_unicode);
+            break;
+        case file_encoding::utf16be:
+            warn("the file is UTF-16 BE: Windows reads no such file, so every key takes its default there (Wine "
+                 "reads it); %s",
+                 save_as_unicode);
+            break;
+        default: break;
+        }
+        if (stray_last_byte(start, length))
+            warn("the file is UTF-16 text with a stray last byte (an odd number of bytes, as a command prompt's "
+                 "\"echo ... >>\" leaves); %s save nothing until it is removed",
+                 "set and the settings window");
+        kvo::string8 header;
+        switch (find_header_reading(start, length, header)) {
+        case header_reading::alike: break;
+        case header_reading::no_closing_bracket:
+            warn("%s: a header without \"]\"; Windows reads it as the section [%s], Wine as no header; set and the "
+                 "settings window write it as [%s]",
+                 header.get_text(), settings_section, settings_section);
+            break;
+        case header_reading::name_ends_at_first_bracket:
+            warn("%s: Windows ends a section's name at the first \"]\" and reads it as [%s], Wine at the last and "
+                 "reads another section; set and the settings window write it as [%s]",
+                 header.get_text(), settings_section, settings_section);
+            break;
+        }
+    }
+
     // A UTF-8 file without a byte-order mark is read as ANSI text: each of
     // our section's lines beyond ASCII, as written and as the component
     // reads it.
     void check_encoding() {
-        kvo::string8 bytes;
-        if (!host_platform::read_file(file_, bytes)) return;
-        auto* start = reinterpret_cast<const unsigned char*>(bytes.get_text());
-        std::size_t length = bytes.get_length();
+        auto* start = bytes_.data();
+        std::size_t length = bytes_.size();
         if (detect_encoding(start, length) != file_encoding::utf8_plain || host_platform::ansi_is_utf8()) return;
         bool ours = false;
         kvo::string8 line;
         for (std::size_t begin = 0; begin < length;) {
             std::size_t end = begin;
             while (end < length && start[end] != '\n' && start[end] != '\r') ++end;
-            line.assign(bytes.get_text() + begin, end - begin);
+            line.assign(reinterpret_cast<const char*>(start) + begin, end - begin);
             begin = end + 1;
             const char* text = line.get_text();
             while (*text == ' ' || *text == '\t') ++text;
@@ -455,6 +497,7 @@ private:
     }
 
     const char* file_;
+    const growable<std::uint8_t>& bytes_;
     known_setting menu_, location_, path_, root_, folder_, show_;
     int warnings_ = 0;
 };
@@ -469,7 +512,14 @@ check_status check_file(const char* file) {
         host_platform::error_line("krelvashimon-host: cannot check ", path.get_text(), ": ", reason);
         return check_unusable;
     }
-    settings_report report(path.get_text());
+    growable<std::uint8_t> bytes;
+    kvo::string8 reason;
+    switch (settings_system::read_file(path.get_text(), bytes, reason)) {
+    case settings_system::read_status::read:
+    case settings_system::read_status::missing: break;
+    default: host_platform::error_line("krelvashimon-host: cannot check: ", reason.get_text()); return check_unusable;
+    }
+    settings_report report(path.get_text(), bytes);
     report.print_values();
     report.print_warnings();
     if (report.warnings() == 0) {

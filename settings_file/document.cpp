@@ -67,11 +67,15 @@ struct line_span {
 
 enum class line_kind { blank, header, key, other };
 
-// A line as the reader sees it.
+// A line as Windows' profile functions see it.
 struct parsed_line {
     line_kind kind = line_kind::blank;
     growable<unit> name;  // header: the section's name; key: the key's name
     bool has_equals = false;
+    // header: Wine reads the same name. It ends a name at the line's last
+    // "]" and sees no header in a line without one; Windows ends it at the
+    // first "]", or at the line's end.
+    bool wine_reads_same = true;
 };
 
 class document {
@@ -188,6 +192,7 @@ private:
 void parse(const growable<unit>& text, parsed_line& out) {
     out.name.clear();
     out.has_equals = false;
+    out.wine_reads_same = true;
     std::size_t begin = 0, end = text.size();
     while (begin < end && is_blank(text[begin])) ++begin;
     if (begin == end) {
@@ -195,13 +200,12 @@ void parse(const growable<unit>& text, parsed_line& out) {
         return;
     }
     if (text[begin] == '[') {
-        std::size_t close = end;
-        while (close > begin + 1 && text[close - 1] != ']') --close;
-        if (close == begin + 1) {
-            out.kind = line_kind::other;  // a "[" line without "]" is no header
-            return;
-        }
-        std::size_t name_begin = begin + 1, name_end = close - 1;
+        std::size_t first_close = begin + 1;
+        while (first_close < end && text[first_close] != ']') ++first_close;
+        std::size_t last_close = end;
+        while (last_close > begin + 1 && text[last_close - 1] != ']') --last_close;
+        out.wine_reads_same = last_close > begin + 1 && last_close - 1 == first_close;
+        std::size_t name_begin = begin + 1, name_end = first_close;
         while (name_begin < name_end && is_blank(text[name_begin])) ++name_begin;
         while (name_end > name_begin && is_blank(text[name_end - 1])) --name_end;
         out.kind = line_kind::header;
@@ -257,7 +261,8 @@ bool values_fit(const document& file, const setting_change* changes, std::size_t
     return true;
 }
 
-void edit(const document& file, const std::uint8_t* bytes, const setting_change* changes, std::size_t count,
+// Returns whether the section's header was rewritten.
+bool edit(const document& file, const std::uint8_t* bytes, const setting_change* changes, std::size_t count,
           growable<std::uint8_t>& out) {
     static const unit crlf[] = {'\r', '\n'};
     growable<std::uint8_t> pieces;
@@ -268,8 +273,10 @@ void edit(const document& file, const std::uint8_t* bytes, const setting_change*
         splices.push(splice{start, end, before, pieces.size() - before});
     };
 
-    // The first section of our name: its header, and the lines up to the next header.
+    // The first section of our name as Windows reads it: its header, and
+    // the lines up to the next header.
     std::size_t header = file.line_count(), section_end = file.line_count();
+    bool rewrite_header = false;
     parsed_line parsed;
     growable<unit> text;
     for (std::size_t i = 0; i < file.line_count(); ++i) {
@@ -280,7 +287,20 @@ void edit(const document& file, const std::uint8_t* bytes, const setting_change*
             section_end = i;
             break;
         }
-        if (same_name(parsed.name.data(), parsed.name.size(), section_name)) header = i;
+        if (same_name(parsed.name.data(), parsed.name.size(), section_name)) {
+            header = i;
+            rewrite_header = !parsed.wine_reads_same;
+        }
+    }
+    // A header that Wine reads otherwise is written plainly, so that both
+    // read this section. Wine never counts an earlier one: where it reads
+    // our name, so does Windows.
+    if (rewrite_header) {
+        growable<unit> plain;
+        ascii_units("[", plain);
+        ascii_units(section_name, plain);
+        ascii_units("]", plain);
+        add(file.line(header).start, file.line(header).end, plain.data(), plain.size());
     }
 
     growable<unit> missing;
@@ -357,6 +377,7 @@ void edit(const document& file, const std::uint8_t* bytes, const setting_change*
         copied = s.end;
     }
     out.append(bytes + copied, file.length() - copied);
+    return rewrite_header;
 }
 
 }  // namespace
@@ -386,8 +407,8 @@ edit_result set_values(const std::uint8_t* bytes, std::size_t length, const sett
                        std::size_t count, growable<std::uint8_t>& out) {
     document file(bytes, length);
     edit_result result{file.encoding(), file.encoding()};
-    if (values_fit(file, changes, count)) {
-        edit(file, bytes, changes, count, out);
+    if (windows_reads(file.encoding()) && values_fit(file, changes, count)) {
+        result.header_rewritten = edit(file, bytes, changes, count, out);
         return result;
     }
     growable<unit> text;
@@ -400,7 +421,74 @@ edit_result set_values(const std::uint8_t* bytes, std::size_t length, const sett
         unicode.append(pair, 2);
     }
     document converted(unicode.data(), unicode.size());
-    edit(converted, unicode.data(), changes, count, out);
+    result.header_rewritten = edit(converted, unicode.data(), changes, count, out);
     result.after = file_encoding::utf16le;
+    result.decoded_as_utf8 = file.encoding() == file_encoding::utf8_plain;
     return result;
+}
+
+header_reading find_header_reading(const std::uint8_t* bytes, std::size_t length, kvo::string8& line) {
+    document file(bytes, length);
+    parsed_line parsed;
+    growable<unit> text;
+    for (std::size_t i = 0; i < file.line_count(); ++i) {
+        file.decode(file.line(i), text);
+        parse(text, parsed);
+        if (parsed.kind != line_kind::header || !same_name(parsed.name.data(), parsed.name.size(), section_name))
+            continue;
+        if (parsed.wine_reads_same) return header_reading::alike;
+        growable<std::uint8_t> shown;
+        utf8_from_units(text.data(), text.size(), shown);
+        line.assign(reinterpret_cast<const char*>(shown.data()), shown.size());
+        for (std::size_t c = 0; c < text.size(); ++c)
+            if (text[c] == ']') return header_reading::name_ends_at_first_bracket;
+        return header_reading::no_closing_bracket;
+    }
+    return header_reading::alike;
+}
+
+bool stray_last_byte(const std::uint8_t* bytes, std::size_t length) {
+    file_encoding encoding = detect_encoding(bytes, length);
+    return (encoding == file_encoding::utf16le || encoding == file_encoding::utf16be) && length % 2 != 0;
+}
+
+bool windows_reads(file_encoding encoding) {
+    return encoding != file_encoding::utf8_marked && encoding != file_encoding::utf16be;
+}
+
+void describe_conversion(const edit_result& result, kvo::string8& out) {
+    out.assign("the file is now ", kvo::whole_text);
+    out.append(encoding_name(result.after), kvo::whole_text);
+    switch (result.before) {
+    case file_encoding::utf8_marked:
+        out.append(": Windows reads a file with a UTF-8 byte-order mark as ANSI text, the mark part of its first line",
+                   kvo::whole_text);
+        return;
+    case file_encoding::utf16be: out.append(": Windows reads no UTF-16 BE file", kvo::whole_text); return;
+    default: break;
+    }
+    out.append(": a value cannot be held in the ANSI code page, in which Windows reads a file without a byte-order "
+               "mark",
+               kvo::whole_text);
+}
+
+void lines_read_as_utf8(const std::uint8_t* bytes, std::size_t length, kvo::string8& out) {
+    out.assign("", kvo::whole_text);
+    for (std::size_t begin = 0; begin < length;) {
+        std::size_t end = begin;
+        bool beyond_ascii = false;
+        for (; end < length && bytes[end] != '\r' && bytes[end] != '\n'; ++end) beyond_ascii |= bytes[end] >= 0x80;
+        if (beyond_ascii) {
+            growable<unit> ansi;
+            units_from_ansi(bytes + begin, end - begin, ansi);
+            growable<std::uint8_t> shown;
+            utf8_from_units(ansi.data(), ansi.size(), shown);
+            out.append("  ", kvo::whole_text);
+            out.append(reinterpret_cast<const char*>(bytes + begin), end - begin);
+            out.append("   (Windows read: ", kvo::whole_text);
+            out.append(reinterpret_cast<const char*>(shown.data()), shown.size());
+            out.append(")\n", kvo::whole_text);
+        }
+        begin = end + 1;
+    }
 }

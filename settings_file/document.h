@@ -1,25 +1,31 @@
 // A settings file as the profile functions read it, and the one edit the
 // programs around the component make to it: setting some of the six keys.
 //
-// The reading rules are the platform's: a file that starts with a byte-order
-// mark is UTF-8 or UTF-16 text, any other is the ANSI code page; lines end
-// at CR or LF and a NUL ends a line's text; a header is "[" name "]" after
-// blanks, closed by the line's last "]"; the first section of a name counts,
-// and in it the first line of a key, whether or not that line has an "=".
+// The reading rules are Windows': a file that starts with the UTF-16 LE
+// byte-order mark is UTF-16 text, any other is the ANSI code page (a UTF-8
+// mark is three bytes of the first line; a UTF-16 BE file is read as no
+// file); lines end at CR or LF and a NUL ends a line's text; a header is
+// "[" name after blanks, the name ending at the first "]" or at the line's
+// end; the first section of a name counts, and in it the first line of a
+// key, whether or not that line has an "=". Wine reads a little more (see
+// parse() in document.cpp); where the two differ, the edit leaves a file
+// that both read alike.
 //
 // The edit keeps every byte it does not have to change: comments, unknown
 // keys, other sections, order, blank lines and line ends. It changes the
 // occurrence of a key that the component reads, adds a missing key at the end
 // of the section and a missing section at the end of the file (new lines end
-// in CRLF). The encoding stays, unless a value cannot be held in it exactly;
-// then the whole file becomes UTF-16 LE with a byte-order mark, which both
-// the ANSI and the wide profile functions read.
+// in CRLF). A header that Wine reads otherwise becomes "[krelvashimon]". The
+// encoding stays, unless a value cannot be held in it exactly or Windows
+// cannot read it; then the whole file becomes UTF-16 LE with a byte-order
+// mark, which both the ANSI and the wide profile functions read.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "settings_file/growable.h"
+#include "text/string8.h"
 
 enum class file_encoding {
     ansi,         // no byte-order mark: the ANSI code page
@@ -42,8 +48,40 @@ struct setting_change {
 
 struct edit_result {
     file_encoding before;
-    file_encoding after;  // differs from before when a value did not fit
+    file_encoding after;  // differs from before when the file became UTF-16 LE
+    bool header_rewritten = false;
+    // A file without a mark whose bytes are UTF-8 became UTF-16 with its
+    // text read as UTF-8, where Windows had read it as ANSI.
+    bool decoded_as_utf8 = false;
 };
+
+// The header of the section that Windows reads, where Wine reads it
+// otherwise.
+enum class header_reading {
+    alike,
+    no_closing_bracket,        // "[krelvashimon": Windows counts it, Wine sees no header
+    name_ends_at_first_bracket,  // "[krelvashimon]x]": Wine reads "krelvashimon]x"
+};
+
+// The section's header as Windows reads it, and that header's line (UTF-8)
+// where Wine reads it otherwise.
+header_reading find_header_reading(const std::uint8_t* bytes, std::size_t length, kvo::string8& line);
+
+// A UTF-16 file with an odd number of bytes: its last byte is no whole
+// character (a command prompt's "echo ... >>" makes one). Where a new line
+// would go after it, every unit would be a byte out of step.
+bool stray_last_byte(const std::uint8_t* bytes, std::size_t length);
+
+// Whether Windows' profile functions read text in this encoding as written.
+bool windows_reads(file_encoding encoding);
+
+// "the file is now Unicode (UTF-16 LE): <why>", for a result whose
+// encoding changed.
+void describe_conversion(const edit_result& result, kvo::string8& out);
+
+// Each line of a file with bytes beyond ASCII, as UTF-8 and as Windows read
+// it in the ANSI code page, one "  LINE   (Windows read: LINE)\n" each.
+void lines_read_as_utf8(const std::uint8_t* bytes, std::size_t length, kvo::string8& out);
 
 // The file's new bytes with every change made. bytes may be empty (a new
 // file). Values that would lose blanks or quotes to the reader are written

@@ -41,7 +41,17 @@ bool refused(const setting_change* changes, std::size_t count, setting_change* n
 
 }  // namespace
 
-void save_settings(const char* path, const setting_change* changes, std::size_t count, save_report& report) {
+bool file_refused(const char* path, const growable<std::uint8_t>& bytes, kvo::string8& reason) {
+    if (!stray_last_byte(bytes.data(), bytes.size())) return false;
+    reason.assign(path, kvo::whole_text);
+    reason.append(" is UTF-16 text with a stray last byte (an odd number of bytes, as a command prompt's "
+                  "\"echo ... >>\" leaves); remove that byte or save the file again in a text editor",
+                  kvo::whole_text);
+    return true;
+}
+
+void save_settings(const char* path, const setting_change* changes, std::size_t count, save_report& report,
+                   void (*before_writing)(const save_report&)) {
     growable<setting_change> named;
     named.resize(count);
     if (count == 0) {
@@ -57,11 +67,18 @@ void save_settings(const char* path, const setting_change* changes, std::size_t 
     switch (settings_system::read_file(path, bytes, report.reason)) {
     case settings_system::read_status::read: break;
     case settings_system::read_status::missing: report.created = true; break;
+    case settings_system::read_status::too_large: report.status = save_refused; return;
     case settings_system::read_status::not_a_file:
     case settings_system::read_status::failed: report.status = save_failed; return;
     }
+    if (file_refused(path, bytes, report.reason)) {
+        report.status = save_refused;
+        return;
+    }
     growable<std::uint8_t> edited;
     report.encodings = set_values(bytes.data(), bytes.size(), named.data(), count, edited);
+    if (report.encodings.decoded_as_utf8) lines_read_as_utf8(bytes.data(), bytes.size(), report.decoded_lines);
+    if (before_writing) before_writing(report);
     if (!settings_system::replace_file(path, edited.data(), edited.size(), report.reason)) {
         report.status = save_failed;
         return;

@@ -18,8 +18,17 @@ struct save_report {
     kvo::string8 reason;  // why it was refused or failed
     bool created = false;
     edit_result encodings{file_encoding::ansi, file_encoding::ansi};
+    // When encodings.decoded_as_utf8: the lines that now read otherwise
+    // (settings_file/document.h's lines_read_as_utf8).
+    kvo::string8 decoded_lines;
 };
 
+// Why the file's bytes cannot be edited safely (a UTF-16 file with a stray
+// last byte); false when they can.
+bool file_refused(const char* path, const growable<std::uint8_t>& bytes, kvo::string8& reason);
+
 // Changes name keys in any letter case; they are written under the keys'
-// own names.
-void save_settings(const char* path, const setting_change* changes, std::size_t count, save_report& report);
+// own names. before_writing, when given, is told of the edit before the
+// file is replaced, so that what changes is said first.
+void save_settings(const char* path, const setting_change* changes, std::size_t count, save_report& report,
+                   void (*before_writing)(const save_report&) = nullptr);

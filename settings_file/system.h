@@ -12,11 +12,23 @@
 
 namespace settings_system {
 
-enum class read_status { read, missing, not_a_file, failed };
+enum class read_status { read, missing, not_a_file, too_large, failed };
+
+// A settings file is a few lines; a larger one is no settings file, and
+// reading it at every keystroke of the settings window would be slow.
+constexpr std::uint64_t largest_file = 1u << 20;
 
 // The whole file. A folder, a device or a pipe is not_a_file and is never
-// opened, so nothing waits on it; reason says why, for not_a_file and failed.
+// opened, so nothing waits on it; a file over largest_file is too_large and
+// not read. reason says why, for all but read and missing.
 read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::string8& reason);
+
+// read_file's answer for a file over largest_file, with its reason.
+inline read_status too_large(const char* path, kvo::string8& reason) {
+    reason.assign(path, kvo::whole_text);
+    reason.append(" is larger than 1 MiB, which no settings file is", kvo::whole_text);
+    return read_status::too_large;
+}
 
 // read_file's answer for a folder, a device or a pipe, with its reason.
 inline read_status not_a_regular_file(const char* path, kvo::string8& reason) {
@@ -32,8 +44,15 @@ inline read_status not_a_regular_file(const char* path, kvo::string8& reason) {
 // it is the folder that cannot be written).
 bool replace_file(const char* path, const std::uint8_t* bytes, std::size_t length, kvo::string8& reason);
 
+// Who reads a VirtualStore copy instead of the file, for messages: Windows
+// redirects only a program that is not elevated and whose manifest does not
+// set requestedExecutionLevel (an old program has no manifest at all).
+constexpr char virtual_store_reader[] =
+    "a player whose manifest does not set requestedExecutionLevel, run without administrator rights,";
+
 // The copy of path that Windows keeps under %LOCALAPPDATA%\VirtualStore for
-// programs without a manifest, when there is one; false elsewhere.
+// such programs, when there is one: only of a file under the system drive's
+// Program Files, Windows or ProgramData folder. False elsewhere.
 bool virtual_store_copy(const char* path, kvo::string8& copy);
 
 // Renames the VirtualStore copy to a free name beside it ("krelvashimon.ini

@@ -75,12 +75,18 @@ read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::stri
         close(file);
         return not_a_regular_file(path, reason);
     }
+    if (static_cast<std::uint64_t>(status.st_size) > largest_file) {
+        close(file);
+        return too_large(path, reason);
+    }
     bytes.clear();
     std::uint8_t chunk[4096];
-    ssize_t got;
-    while ((got = read(file, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(got));
+    ssize_t got = 0;
+    while (bytes.size() <= largest_file && (got = read(file, chunk, sizeof chunk)) > 0)
+        bytes.append(chunk, static_cast<std::size_t>(got));
     int error = errno;
     close(file);
+    if (bytes.size() > largest_file) return too_large(path, reason);
     if (got < 0) {
         explain(reason, "cannot read ", path, error);
         return read_status::failed;

@@ -108,13 +108,21 @@ read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::stri
         CloseHandle(file);
         return not_a_regular_file(path, reason);
     }
+    DWORD high = 0;
+    DWORD low = GetFileSize(file, &high);
+    if (high != 0 || (low != INVALID_FILE_SIZE && low > largest_file)) {
+        CloseHandle(file);
+        return too_large(path, reason);
+    }
     bytes.clear();
     std::uint8_t chunk[2048];  // under a page: no stack probe
     DWORD got = 0;
     BOOL read = TRUE;
-    while ((read = ReadFile(file, chunk, sizeof chunk, &got, nullptr)) && got > 0) bytes.append(chunk, got);
+    while ((read = ReadFile(file, chunk, sizeof chunk, &got, nullptr)) && got > 0 && bytes.size() <= largest_file)
+        bytes.append(chunk, got);
     DWORD error = GetLastError();
     CloseHandle(file);
+    if (bytes.size() > largest_file) return too_large(path, reason);
     if (!read) {
         explain(reason, "cannot read ", path, error);
         return read_status::failed;
@@ -172,9 +180,24 @@ bool replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
 bool virtual_store_copy(const char* path, kvo::string8& copy) {
     wide_text full(path);
     const wchar_t* text = full.get();
-    // Only a path on a drive has a VirtualStore twin: "C:\X\…" lies at
-    // %LOCALAPPDATA%\VirtualStore\X\….
-    if (!text[0] || text[1] != L':' || text[2] != L'\\') return false;
+    // Windows keeps copies only of files under the system drive's Program
+    // Files, Windows and ProgramData folders: "C:\Program Files\X" lies at
+    // %LOCALAPPDATA%\VirtualStore\Program Files\X. The same folders on
+    // another drive have none.
+    static const wchar_t* const covered[] = {L"ProgramFiles", L"ProgramFiles(x86)", L"ProgramW6432", L"SystemRoot",
+                                             L"ProgramData"};
+    bool under_covered = false;
+    for (const wchar_t* variable : covered) {
+        wchar_t folder[MAX_PATH];
+        DWORD units = GetEnvironmentVariableW(variable, folder, MAX_PATH);
+        if (units < 3 || units >= MAX_PATH || folder[1] != L':' || lstrlenW(text) <= static_cast<int>(units) ||
+            text[units] != L'\\')
+            continue;
+        wide_text start(path);
+        start.data()[units] = 0;
+        under_covered = under_covered || lstrcmpiW(start.get(), folder) == 0;
+    }
+    if (!under_covered) return false;
     wchar_t local[MAX_PATH];
     DWORD units = GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH);
     if (units == 0 || units >= MAX_PATH) return false;

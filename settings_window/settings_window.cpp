@@ -126,7 +126,14 @@ void current_value(HWND dialog, std::size_t key, kvo::string8& out) {
         out.assign(on == was_on ? state.loaded[key].get_text() : on ? "1" : "0", kvo::whole_text);
         return;
     }
-    default: out.assign(list_value(dialog, IDC_SHOW, show_choices, 3, state.show_other), kvo::whole_text); return;
+    default: {
+        // "Maximize" in the file is what the list calls maximize: opening
+        // the window changes nothing.
+        const char* value = list_value(dialog, IDC_SHOW, show_choices, 3, state.show_other);
+        if (equals_ignoring_case(value, state.loaded[5].get_text())) value = state.loaded[5].get_text();
+        out.assign(value, kvo::whole_text);
+        return;
+    }
     }
 }
 
@@ -170,6 +177,37 @@ __declspec(noinline) void load(HWND dialog) {
                                                                                                            : SW_HIDE);
 }
 
+void append_line(kvo::string8& shown, const char* line) {
+    shown.append(line, kvo::whole_text);
+    shown.append("\r\n", kvo::whole_text);
+}
+
+// What saving would change beyond the values: the encoding, the lines that
+// then read otherwise, the header.
+void describe_edit(const edit_result& result, const growable<std::uint8_t>& bytes, kvo::string8& shown) {
+    if (result.after != result.before && bytes.size() > 0) {
+        kvo::string8 conversion;
+        describe_conversion(result, conversion);
+        shown.append("On saving, ", kvo::whole_text);
+        append_line(shown, conversion.get_text());
+    }
+    if (result.decoded_as_utf8) {
+        kvo::string8 lines;
+        lines_read_as_utf8(bytes.data(), bytes.size(), lines);
+        append_line(shown, "The file has no byte-order mark and its text is UTF-8, which Windows read as ANSI; "
+                           "saving reads these lines as UTF-8:");
+        for (const char* line = lines.get_text(); *line;) {
+            const char* end = std::strchr(line, '\n');
+            shown.append(line, static_cast<std::size_t>(end - line));
+            shown.append("\r\n", kvo::whole_text);
+            line = end + 1;
+        }
+    }
+    if (result.header_rewritten)
+        append_line(shown, "On saving, the section's header becomes [krelvashimon]: Windows and Wine read the one "
+                           "in the file differently.");
+}
+
 // The warnings the settings check gives for the file as it would be saved:
 // the check runs on a copy with the pending changes made.
 __declspec(noinline) void show_warnings(HWND dialog) {
@@ -190,22 +228,34 @@ __declspec(noinline) void show_warnings(HWND dialog) {
     kvo::string8 reason, report;
     auto read = state.file.get_length() ? settings_system::read_file(state.file.get_text(), bytes, reason)
                                         : settings_system::read_status::missing;
-    if (read == settings_system::read_status::read || read == settings_system::read_status::missing) {
-        set_values(bytes.data(), bytes.size(), p.changes, p.count, edited);
-        wchar_t folder[MAX_PATH], name[MAX_PATH + 32];
-        GetTempPathW(MAX_PATH, folder);
-        wsprintfW(name, L"%skrelvashimon-settings-%lu.ini", folder, GetCurrentProcessId());
-        utf8 copy(name);
-        if (settings_system::replace_file(copy.get(), edited.data(), edited.size(), reason)) {
-            host_platform::capture_output(&report);
-            check_settings(copy.get());
-            host_platform::capture_output(nullptr);
-            DeleteFileW(name);
-        }
-    } else {
+    if (read != settings_system::read_status::read && read != settings_system::read_status::missing) {
         // Warnings about a file that cannot be read would be about nothing.
-        shown.append(reason.get_text(), kvo::whole_text);
-        shown.append("\r\n", kvo::whole_text);
+        append_line(shown, reason.get_text());
+    } else if (file_refused(state.file.get_text(), bytes, reason)) {
+        append_line(shown, reason.get_text());
+    } else {
+        if (p.count > 0) describe_edit(set_values(bytes.data(), bytes.size(), p.changes, p.count, edited), bytes, shown);
+        else edited.append(bytes.data(), bytes.size());
+        wchar_t folder[MAX_PATH], name[MAX_PATH + 40];
+        DWORD units = GetTempPathW(MAX_PATH, folder);
+        bool checked = false;
+        if (units > 0 && units < MAX_PATH) {
+            wsprintfW(name, L"%skrelvashimon-settings-%lu.ini", folder, GetCurrentProcessId());
+            utf8 copy(name);
+            checked = settings_system::replace_file(copy.get(), edited.data(), edited.size(), reason);
+            if (checked) {
+                host_platform::capture_output(&report);
+                check_settings(copy.get());
+                host_platform::capture_output(nullptr);
+                DeleteFileW(name);
+            }
+        } else {
+            reason.assign("the folder for temporary files (TEMP) has no usable path", kvo::whole_text);
+        }
+        if (!checked) {
+            shown.append("The warnings cannot be shown: their copy of the file cannot be written: ", kvo::whole_text);
+            append_line(shown, reason.get_text());
+        }
     }
     for (const char* line = report.get_text(); *line;) {
         const char* end = std::strchr(line, '\n');
@@ -220,8 +270,10 @@ __declspec(noinline) void show_warnings(HWND dialog) {
     if (state.file.get_length() && settings_system::virtual_store_copy(state.file.get_text(), store)) {
         shown.append("Windows keeps another copy of this file at ", kvo::whole_text);
         shown.append(store.get_text(), kvo::whole_text);
-        shown.append("; a player without a manifest reads that copy, while this window and a player with a manifest "
-                     "read this file. After saving, move the copy aside.\r\n",
+        shown.append("; ", kvo::whole_text);
+        shown.append(settings_system::virtual_store_reader, kvo::whole_text);
+        shown.append(" reads that copy, while this window and other programs read this file. After saving, move the "
+                     "copy aside.\r\n",
                      kvo::whole_text);
     }
     if (state.needs_rights)
@@ -385,8 +437,9 @@ __declspec(noinline) bool save(HWND dialog, bool as_administrator) {
     kvo::string8 copy;
     if (settings_system::virtual_store_copy(state.file.get_text(), copy) &&
         MessageBoxW(dialog,
-                    L"Windows keeps an older copy of this file in VirtualStore, which a player without a manifest "
-                    L"reads instead. Move that copy aside now? (It is renamed, not deleted.)",
+                    L"Windows keeps an older copy of this file in VirtualStore, which a player whose manifest does "
+                    L"not set requestedExecutionLevel reads instead when run without administrator rights. Move that "
+                    L"copy aside now? (It is renamed, not deleted.)",
                     L"krelvashimon settings", MB_YESNO | MB_ICONQUESTION) == IDYES) {
         kvo::string8 moved;
         if (settings_system::move_aside(copy.get_text(), moved)) report_box(dialog, "The copy is now ", moved.get_text(), MB_OK);

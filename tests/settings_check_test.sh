@@ -217,8 +217,28 @@ row "a look-alike letter in the label" =keep \
 row "UTF-8 without a byte-order mark" $'[krelvashimon]\nmenu=Café\npath=:MyComputer\n[other]\nx=Ж\n' \
   'warning: menu=Café: the file is UTF-8 without a byte-order mark, which is read as ANSI text, so the component reads menu=CafÃ©; save the file as UTF-16 (Notepad'"'"'s "UTF-16 LE", "Unicode" before Windows 10), or let set or the settings window convert it' \
   "shows: the command's label is \"CafÃ©\""
-row "UTF-8 with its byte-order mark" $'\xef\xbb\xbf[krelvashimon]\nmenu=Café\n' \
+row "UTF-8 with its byte-order mark: Windows reads it as ANSI" $'\xef\xbb\xbf[krelvashimon]\nmenu=Café\n' \
+  'warning: the file begins with a UTF-8 byte-order mark: Windows reads it as ANSI text, the mark'"'"'s three bytes part of the first line, so a header there is lost and its keys take their defaults (Wine reads it as UTF-8); save it as "Unicode" (Notepad'"'"'s "UTF-16 LE"), or let set or the settings window convert it' \
   "shows: the command's label is \"Café\""
+{ printf '\xfe\xff'; printf '[krelvashimon]\r\nmenu=Big end\r\n' | iconv -f UTF-8 -t UTF-16BE; } >"$work/krelvashimon.ini"
+row "UTF-16 BE: Windows reads no such file" =keep \
+  'warning: the file is UTF-16 BE: Windows reads no such file, so every key takes its default there (Wine reads it); save it as "Unicode" (Notepad'"'"'s "UTF-16 LE"), or let set or the settings window convert it' \
+  'shows: menu = "Big end" (from the file)'
+unicode_settings "$work/krelvashimon.ini" "[krelvashimon]" 'menu=Odd'
+printf 'x' >>"$work/krelvashimon.ini"
+# Wine reads the stray byte as a character of its own; the native reader drops it.
+row "UTF-16 with a stray last byte" =keep \
+  'warning: the file is UTF-16 text with a stray last byte (an odd number of bytes, as a command prompt'"'"'s "echo ... >>" leaves); set and the settings window save nothing until it is removed' \
+  'windows warning: x: a line without "=" sets nothing and is skipped' \
+  'shows: menu = "Odd" (from the file)'
+row "a header without ]: the section to Windows, none to Wine" $'[krelvashimon\nmenu=A\n' \
+  'warning: [krelvashimon: a header without "]"; Windows reads it as the section [krelvashimon], Wine as no header; set and the settings window write it as [krelvashimon]' \
+  'warning: no section [krelvashimon], so every key takes its default'
+row "a header with two ]: Windows ends the name at the first" $'[krelvashimon]x]\nmenu=A\n' \
+  'warning: [krelvashimon]x]: Windows ends a section'"'"'s name at the first "]" and reads it as [krelvashimon], Wine at the last and reads another section; set and the settings window write it as [krelvashimon]' \
+  'warning: no section [krelvashimon], so every key takes its default; did you mean [krelvashimon]x]?'
+head -c $((1024 * 1024 + 1)) /dev/zero | tr '\0' ';' >"$work/krelvashimon.ini"
+row "a file over 1 MiB" =keep "status: 2" "error: is larger than 1 MiB, which no settings file is"
 row "lines without =" $'[krelvashimon]\nshow maximize\n# comment\nnothing here\n[other]\nnot ours\n' \
   'warning: show maximize: a line without "=" sets nothing and is skipped; did you mean show=maximize?' \
   'warning: # comment: a line without "=" sets nothing and is skipped; comments begin with ";"' \

@@ -41,6 +41,7 @@ TEST(settings_document, edits_keep_every_other_byte) {
         std::vector<setting_change> changes;
         std::string after;
         file_encoding encoding_after;
+        bool header_rewritten = false;
     } rows[] = {
         {"a new file", "", {{"menu", "Music"}}, "[krelvashimon]\r\nmenu=Music\r\n", file_encoding::ansi},
         {"a new file with a name beyond the code page", "", {{"path", music_path.c_str()}},
@@ -61,8 +62,19 @@ TEST(settings_document, edits_keep_every_other_byte) {
          file_encoding::ansi},
         {"name, blanks and quotes before the value as written", "[ krelvashimon ]\n  Menu  =  \"Old\"  \n",
          {{"menu", "New"}}, "[ krelvashimon ]\n  Menu  =  New\n", file_encoding::ansi},
-        {"a \"[\" line without \"]\" is no header", "[krelvashimon]\n[broken\nmenu=A\n", {{"menu", "B"}},
-         "[krelvashimon]\n[broken\nmenu=B\n", file_encoding::ansi},
+        {"a \"[\" line without \"]\" is a header to Windows: the section ends there",
+         "[krelvashimon]\n[broken\nmenu=A\n", {{"menu", "B"}}, "[krelvashimon]\nmenu=B\r\n[broken\nmenu=A\n",
+         file_encoding::ansi},
+        {"a header without \"]\" counts to Windows, before a later plain one, and is written plainly",
+         "[krelvashimon\r\nmenu=A\r\n[krelvashimon]\r\nmenu=B\r\n", {{"menu", "N"}},
+         "[krelvashimon]\r\nmenu=N\r\n[krelvashimon]\r\nmenu=B\r\n", file_encoding::ansi, true},
+        {"a name ends at the first \"]\" to Windows, at the last to Wine: written plainly",
+         " [krelvashimon]x] \nmenu=A\n", {{"menu", "N"}}, "[krelvashimon]\nmenu=N\n", file_encoding::ansi, true},
+        {"a header both read alike stays, a comment after it too", "[krelvashimon] ; mine\nmenu=A\n",
+         {{"menu", "N"}}, "[krelvashimon] ; mine\nmenu=N\n", file_encoding::ansi},
+        {"[krelvashimon]x] counts for Windows: a later plain header is another section",
+         "[krelvashimon]x]\nmenu=A\n[krelvashimon]\nroot=1\n", {{"root", "0"}},
+         "[krelvashimon]\nmenu=A\nroot=0\r\n[krelvashimon]\nroot=1\n", file_encoding::ansi, true},
         {"LF line ends stay; a new line gets CRLF", "[krelvashimon]\nmenu=A\n", {{"menu", "B"}, {"root", "0"}},
          "[krelvashimon]\nmenu=B\nroot=0\r\n", file_encoding::ansi},
         {"CR line ends stay", "[krelvashimon]\rmenu=A\r[x]\r", {{"menu", "B"}}, "[krelvashimon]\rmenu=B\r[x]\r",
@@ -77,8 +89,9 @@ TEST(settings_document, edits_keep_every_other_byte) {
          "[krelvashimon]\r\n; caf\xE9\r\nmenu=Caf\xE9\r\n", file_encoding::ansi},
         {"ANSI cannot hold a look-alike: the file becomes UTF-16", "[krelvashimon]\r\n; caf\xE9\r\nmenu=A\r\n",
          {{"menu", "\xC4\x80"}}, utf16(u"[krelvashimon]\r\n; café\r\nmenu=Ā\r\n"), file_encoding::utf16le},
-        {"UTF-8 with its mark stays", "\xEF\xBB\xBF[krelvashimon]\nmenu=A\n", {{"menu", utf8_music.c_str()}},
-         "\xEF\xBB\xBF[krelvashimon]\nmenu=" + utf8_music + "\n", file_encoding::utf8_marked},
+        {"UTF-8 with its mark, which Windows reads as ANSI, becomes UTF-16 LE",
+         "\xEF\xBB\xBF[krelvashimon]\n; " + utf8_music + "\nmenu=A\n", {{"menu", "B"}},
+         utf16(u"[krelvashimon]\n; Муз\nmenu=B\n"), file_encoding::utf16le},
         {"UTF-8 without a mark takes ASCII as it is", "[krelvashimon]\n; " + utf8_music + "\nmenu=A\n",
          {{"menu", "B"}}, "[krelvashimon]\n; " + utf8_music + "\nmenu=B\n", file_encoding::utf8_plain},
         {"UTF-8 without a mark becomes UTF-16 for a letter beyond ASCII, read as its writer meant",
@@ -86,14 +99,15 @@ TEST(settings_document, edits_keep_every_other_byte) {
          utf16(u"[krelvashimon]\n; Муз\nmenu=Муз\n"), file_encoding::utf16le},
         {"UTF-16 LE stays, emoji and all", utf16(u"[krelvashimon]\r\npath=C:\\\r\n"),
          {{"path", "C:\\\xF0\x9F\x8E\xB5"}}, utf16(u"[krelvashimon]\r\npath=C:\\🎵\r\n"), file_encoding::utf16le},
-        {"UTF-16 BE stays", utf16(u"[krelvashimon]\nmenu=A\n", true), {{"menu", "B"}},
-         utf16(u"[krelvashimon]\nmenu=B\n", true), file_encoding::utf16be},
+        {"UTF-16 BE, which Windows does not read, becomes LE", utf16(u"[krelvashimon]\nmenu=A\n", true),
+         {{"menu", "B"}}, utf16(u"[krelvashimon]\nmenu=B\n"), file_encoding::utf16le},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         edit_result result{};
         EXPECT_EQ(edited(r.before, r.changes, &result), r.after);
         EXPECT_EQ(result.after, r.encoding_after);
+        EXPECT_EQ(result.header_rewritten, r.header_rewritten);
     }
 }
 

@@ -45,6 +45,7 @@ failures=0 rows=0 passed=0 skipped=()
 
 utf16le() { printf '\xff\xfe'; printf "$1" | iconv -f UTF-8 -t UTF-16LE; }
 utf8_marked() { printf '\xef\xbb\xbf'; printf "$1"; }
+utf16be() { printf '\xfe\xff'; printf "$1" | iconv -f UTF-8 -t UTF-16BE; }
 cp1252() { printf "$1" | iconv -f UTF-8 -t CP1252; }
 
 # mark_of FILE: the byte-order mark it starts with (fffe, feff, efbbbf), or
@@ -147,6 +148,22 @@ written() {
     [ -z "$changed" ] || fail "bytes beyond the keys set changed: $changed"
   fi
   ls "$work/player" | grep -v '^krelvashimon.ini$' | grep -q . && fail "left behind: $(ls "$work/player")"
+  [ -z "${say:-}" ] || grep -qF -- "$say" "$work/stdout" || fail "standard output does not say [$say]"
+  report "$name"
+}
+
+# exactly NAME CONTENT_COMMAND EXPECTED_COMMAND SAYS KEY=VALUE...: the file
+# made by CONTENT_COMMAND, set with those pairs, is then byte for byte what
+# EXPECTED_COMMAND writes, and standard output says SAYS.
+exactly() {
+  local name=$1 make=$2 expect=$3 says=$4; shift 4
+  problems=()
+  eval "$make" >"$file"
+  run_set "$@" >"$work/stdout" 2>"$work/stderr"; local status=$?
+  [ $status -eq 0 ] || fail "exit status $status, want 0"
+  eval "$expect" >"$work/expected"
+  cmp -s "$work/expected" "$file" || fail "the file holds [$(lines_of "$file" | head -c 300 | tr '\n' '|')]"
+  grep -qF -- "$says" "$work/stdout" || fail "standard output does not say [$says]"
   report "$name"
 }
 
@@ -178,9 +195,11 @@ written "ANSI, a plain label" none "printf '; mine\r\n%s[other]\r\nmenu=keep\r\n
 written "ANSI, a letter of the code page stays ANSI" none "cp1252 '; café\r\n[krelvashimon]\r\nmenu=Old\r\n'" "menu=Café €"
 written "ANSI, Cyrillic: the file becomes UTF-16" fffe "cp1252 '; café\r\n[krelvashimon]\r\nmenu=Old\r\n'" "path=$cyrillic"
 written "ANSI, a look-alike letter: UTF-16" fffe "printf '[krelvashimon]\r\nmenu=Old\r\n'" "menu=Ābc"
-written "UTF-8 with its mark stays" efbbbf "utf8_marked '[krelvashimon]\r\n; Муз\r\nmenu=Old\r\n'" "path=$cyrillic"
+written "UTF-8 with its mark, read as ANSI by Windows: UTF-16" fffe "utf8_marked '[krelvashimon]\r\n; Муз\r\nmenu=Old\r\n'" "path=$cyrillic"
+written "UTF-16 BE, read by no Windows: LE" fffe "utf16be '[krelvashimon]\r\n; Муз\r\nmenu=Old\r\n'" "menu=New"
 written "UTF-8 without a mark, ASCII" none "printf '[krelvashimon]\r\n; Муз\r\nmenu=Old\r\n'" "menu=New"
-written "UTF-8 without a mark, Cyrillic: UTF-16" fffe "printf '[krelvashimon]\r\n; Муз\r\nmenu=Old\r\n'" "path=$cyrillic"
+say="  ; Муз   (Windows read: ; ÐœÑƒÐ·)" \
+written "UTF-8 without a mark, Cyrillic: UTF-16, the lines read as UTF-8 said" fffe "printf '[krelvashimon]\r\n; Муз\r\nmenu=Old\r\n'" "path=$cyrillic"
 written "UTF-16 LE, an emoji" fffe "utf16le '[krelvashimon]\r\n; Муз\r\npath=C:\\\\\r\n'" "path=$emoji"
 written "a repeated key: the line that counts" none "printf '[krelvashimon]\r\nshow=minimize\r\nSHOW=normal\r\n'" show=maximize
 written "a missing key" none "printf '[krelvashimon]\r\nmenu=A\r\n\r\n[other]\r\nx=1\r\n'" location=playback root=0
@@ -193,6 +212,17 @@ written "a label of 254 characters" none "printf '%s' \"\$section\"" "menu=$labe
 written "a path of 1023 Cyrillic characters" fffe "printf '%s' \"\$section\"" "path=$path_1023"
 written "blanks and quotes kept by quotes" none "printf '%s' \"\$section\"" 'menu= "Mine" '
 
+exactly "a header without ]: the section Windows reads, written plainly" \
+  "printf '[krelvashimon\r\nmenu=Old\r\n[krelvashimon]\r\nmenu=Wine\r\n'" \
+  "printf '[krelvashimon]\r\nmenu=New\r\n[krelvashimon]\r\nmenu=Wine\r\n'" \
+  "the section's header is now [krelvashimon]: Windows read the old one as this section and Wine did not" menu=New
+exactly "a header whose name Windows ends at the first ]" \
+  "printf '[krelvashimon]x]\r\nmenu=Old\r\n'" "printf '[krelvashimon]\r\nmenu=Old\r\nroot=0\r\n'" \
+  "the section's header is now [krelvashimon]" root=0
+exactly "a UTF-8 mark: said why the file is now UTF-16" \
+  "utf8_marked '[krelvashimon]\r\nmenu=Old\r\n'" "utf16le '[krelvashimon]\r\nmenu=New\r\n'" \
+  "the file is now Unicode (UTF-16 LE): Windows reads a file with a UTF-8 byte-order mark as ANSI text" menu=New
+
 printf '%s' "$section" >"$file"
 unchanged "refused: a line break" 1 "a value cannot hold a line break" $'menu=a\nb'
 unchanged "refused: an unknown key" 1 "colour: the component reads no such key" colour=blue
@@ -203,6 +233,11 @@ unchanged "refused: a label of 255 characters" 1 "at most 254 bytes in the syste
 unchanged "refused: a path of 1024 characters" 1 "up to 1023 characters; this one has 1024" "path=$path_1024"
 unchanged "refused: one bad pair refuses all" 1 "root=2: not 1 or 0" menu=Fine root=2
 unchanged "refused: a double quote in a path" 1 "a path cannot hold a double quote" 'path=D:\"Music"'
+utf16le '[krelvashimon]\r\nmenu=Old\r\n' >"$file"; printf 'x' >>"$file"
+unchanged "refused: UTF-16 with a stray last byte" 1 "is UTF-16 text with a stray last byte" menu=New
+head -c $((1024 * 1024 + 1)) /dev/zero | tr '\0' ';' >"$file"
+unchanged "refused: a file over 1 MiB" 1 "is larger than 1 MiB, which no settings file is" menu=New
+printf '%s' "$section" >"$file"
 chmod a-w "$file"
 unchanged "failed: a read-only file" 2 "is read-only" menu=New
 chmod u+w "$file"
@@ -226,22 +261,40 @@ if [ $platform = windows ]; then
   kill $holder 2>/dev/null; wait $holder 2>/dev/null; holder=""
   rm -f "$work/held"
 
-  # A copy in VirtualStore, as Windows makes for a player without a manifest.
+  # A copy in VirtualStore, as Windows makes for a player without a
+  # manifest: only of a file under the system drive's Program Files (and
+  # Windows and ProgramData), never of the same path on another drive.
   local_app=$("$wine" cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
+  program_files=$("$wine" cmd /c echo %ProgramFiles% 2>/dev/null | tr -d '\r')
+  installed_windows="$program_files\krelvashimon writer test"
+  installed=$("$wine" winepath -u "$installed_windows" 2>/dev/null | tr -d '\r')
   player_windows=$("$wine" winepath -w "$work/player" 2>/dev/null | tr -d '\r')
-  store=$("$wine" winepath -u "$local_app\\VirtualStore${player_windows:2}" 2>/dev/null | tr -d '\r')
-  problems=()
-  if [ -z "$store" ]; then
-    fail "no VirtualStore folder for $player_windows"
-  else
-    mkdir -p "$store" && printf '[krelvashimon]\r\nmenu=Shadow\r\n' >"$store/krelvashimon.ini"
-    run_set menu=Real >"$work/stdout" 2>"$work/stderr" || fail "set exited $?"
-    grep -q "^note: Windows keeps another copy of this file at .*VirtualStore" "$work/stdout" || fail "set does not name the copy"
-    run_check >"$work/stdout" 2>"$work/stderr"
-    grep -q "^warning: Windows keeps another copy of this file at .*VirtualStore" "$work/stdout" || fail "check does not name the copy"
-    rm -rf "$store"
-  fi
-  report "a VirtualStore copy is named by set and check"
+  store_of() { "$wine" winepath -u "$local_app\\VirtualStore${1:2}" 2>/dev/null | tr -d '\r'; }
+  for where in installed elsewhere; do
+    problems=()
+    if [ $where = installed ]; then folder_windows=$installed_windows; mkdir -p "$installed"; folder=$installed
+    else folder_windows=$player_windows; folder=$work/player; fi
+    store=$(store_of "$folder_windows")
+    if [ -z "$store" ] || [ -z "$local_app" ] || [ -z "$program_files" ]; then
+      fail "no VirtualStore folder for $folder_windows"
+    else
+      printf '%s' "$section" >"$folder/krelvashimon.ini"
+      mkdir -p "$store" && printf '[krelvashimon]\r\nmenu=Shadow\r\n' >"$store/krelvashimon.ini"
+      (cd "$work" && "$wine" ./krelvashimon-host.exe set --file "$folder_windows\krelvashimon.ini" menu=Real) \
+        >"$work/stdout" 2>"$work/stderr" || fail "set exited $?"
+      named=no; grep -q "^note: Windows keeps another copy of this file at .*VirtualStore" "$work/stdout" && named=yes
+      (cd "$work" && "$wine" ./krelvashimon-host.exe check "$folder_windows\krelvashimon.ini") >"$work/stdout" 2>"$work/stderr"
+      checked=no; grep -q "^warning: Windows keeps another copy of this file at .*VirtualStore" "$work/stdout" && checked=yes
+      want=no; [ $where = installed ] && want=yes
+      [ $named = $want ] || fail "set names the copy: $named, want $want"
+      [ $checked = $want ] || fail "check names the copy: $checked, want $want"
+      rm -rf "$store"
+    fi
+    if [ $where = installed ]; then report "a VirtualStore copy of a file under Program Files is named by set and check"
+    else report "a VirtualStore path of a file on another drive ($folder_windows) is no copy of it"; fi
+  done
+  rm -rf "$installed"
+  printf '%s' "$section" >"$file"
 else
   # A folder that cannot be written, as an ordinary user: this one, or
   # nobody where the test runs as root (who may write anywhere).

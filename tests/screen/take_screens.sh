@@ -251,11 +251,17 @@ if [ -f krelvashimon-settings.exe ]; then
 
   mkdir -p "$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')krelvashimon screen/Try Folder"
   echo "== $label 9. the settings window: warnings as the check words them, a VirtualStore copy named"
+  # A player installed under Program Files, where Windows keeps VirtualStore
+  # copies: steps 9 to 14 run in its folder.
+  here_windows="$("$wine" cmd /c echo %ProgramFiles% 2>/dev/null | tr -d '\r')\krelvashimon screen player"
+  installed=$("$wine" winepath -u "$here_windows" 2>/dev/null | tr -d '\r')
+  mkdir -p "$installed" && cp krelvashimon-settings.exe hold_file.exe window_text.exe "$installed/"
+  pushd "$installed" >/dev/null || fail "no folder $installed"
   printf '%s' "$settings_file" >krelvashimon.ini
   : >player.exe
-  # The copy Windows would keep for a player without a manifest.
+  # The copy Windows would keep for a player whose manifest does not set
+  # requestedExecutionLevel.
   local_app=$("$wine" cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
-  here_windows=$("$wine" winepath -w "$PWD" 2>/dev/null | tr -d '\r')
   store=$("$wine" winepath -u "$local_app\\VirtualStore${here_windows:2}" 2>/dev/null | tr -d '\r')
   mkdir -p "$store" && printf '[krelvashimon]\r\nmenu=Shadow\r\n' >"$store/krelvashimon.ini"
   desktop=krelvashimon-5
@@ -392,6 +398,8 @@ if [ -f krelvashimon-settings.exe ]; then
     fail "no settings window"
   fi
   rm -f krelvashimon.ini player.exe
+  popd >/dev/null
+  rm -rf "$installed"
 fi
 
 installer=krelvashimon-1.31-installer.exe
