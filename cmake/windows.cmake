@@ -260,6 +260,9 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/settings_writer_test.sh --wine64 $<TARGET_FILE:krelvashimon-host>
                    $<TARGET_FILE:profile_dump> $<TARGET_FILE:hold_file>)
   set_tests_properties(settings_writer_under_wine64 PROPERTIES TIMEOUT 300)
+  add_test(NAME elevated_save_under_wine64
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/elevated_save_test.sh --wine64 $<TARGET_FILE:krelvashimon-settings>)
+  set_tests_properties(elevated_save_under_wine64 PROPERTIES TIMEOUT 300)
   add_test(NAME settings_check_under_wine64
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/settings_check_test.sh --wine64 $<TARGET_FILE:krelvashimon-host>)
   set_tests_properties(settings_check_under_wine64 PROPERTIES TIMEOUT 300)

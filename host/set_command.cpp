@@ -18,8 +18,11 @@ int usage(const char* message) {
     return usage_error;
 }
 
+bool decoding_said = false;
+
 void say_before_writing(const save_report& report) {
-    if (!report.encodings.decoded_as_utf8) return;
+    if (!report.encodings.decoded_as_utf8 || decoding_said) return;
+    decoding_said = true;
     host_platform::print("the file has no byte-order mark and its text is UTF-8, which Windows read as ANSI; it is "
                          "saved as %s, with these lines read as UTF-8:\n%s",
                          encoding_name(file_encoding::utf16le), report.decoded_lines.get_text());
@@ -65,7 +68,10 @@ int set_keys(int count, const char* const* arguments) {
         return save_failed;
     case save_done: break;
     }
-    host_platform::print("%s %s\n", report.created ? "created" : "saved", path.get_text());
+    host_platform::print("%s %s\n", report.created ? "created" : report.in_place ? "saved in place" : "saved",
+                         path.get_text());
+    if (report.in_place)
+        host_platform::print("the folder takes no new file, so the file was rewritten where it lies\n");
     for (std::size_t i = 0; i < changes.size(); ++i)
         host_platform::print("  %s=%s\n", changes[i].key, changes[i].value);
     if (!report.created && report.encodings.after != report.encodings.before) {

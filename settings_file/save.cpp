@@ -63,25 +63,45 @@ void save_settings(const char* path, const setting_change* changes, std::size_t 
         report.status = save_refused;
         return;
     }
-    growable<std::uint8_t> bytes;
-    switch (settings_system::read_file(path, bytes, report.reason)) {
-    case settings_system::read_status::read: break;
-    case settings_system::read_status::missing: report.created = true; break;
-    case settings_system::read_status::too_large: report.status = save_refused; return;
-    case settings_system::read_status::not_a_file:
-    case settings_system::read_status::failed: report.status = save_failed; return;
+    // Should another program change the file between the read and the
+    // swap, the edit is made again on what it wrote, once.
+    for (int attempt = 0;; ++attempt) {
+        growable<std::uint8_t> bytes;
+        report.created = false;
+        switch (settings_system::read_file(path, bytes, report.reason)) {
+        case settings_system::read_status::read: break;
+        case settings_system::read_status::missing: report.created = true; break;
+        case settings_system::read_status::too_large: report.status = save_refused; return;
+        case settings_system::read_status::not_a_file:
+        case settings_system::read_status::failed: report.status = save_failed; return;
+        }
+        if (file_refused(path, bytes, report.reason)) {
+            report.status = save_refused;
+            return;
+        }
+        growable<std::uint8_t> edited;
+        report.encodings = set_values(bytes.data(), bytes.size(), named.data(), count, edited);
+        if (report.encodings.decoded_as_utf8) lines_read_as_utf8(bytes.data(), bytes.size(), report.decoded_lines);
+        if (before_writing) before_writing(report);
+        settings_system::file_before before{!report.created, &bytes};
+        settings_system::replace_outcome outcome;
+        settings_system::replace_file(path, edited.data(), edited.size(), &before, outcome);
+        switch (outcome.status) {
+        case settings_system::replace_status::replaced: report.status = save_done; return;
+        case settings_system::replace_status::replaced_in_place:
+            report.status = save_done;
+            report.in_place = true;
+            return;
+        case settings_system::replace_status::changed_meanwhile:
+            if (attempt == 0) continue;
+            report.status = save_failed;
+            report.reason.assign("the file changed while saving; try again", kvo::whole_text);
+            return;
+        case settings_system::replace_status::failed:
+            report.status = save_failed;
+            report.for_want_of_rights = outcome.for_want_of_rights;
+            report.reason.assign(outcome.reason.get_text(), kvo::whole_text);
+            return;
+        }
     }
-    if (file_refused(path, bytes, report.reason)) {
-        report.status = save_refused;
-        return;
-    }
-    growable<std::uint8_t> edited;
-    report.encodings = set_values(bytes.data(), bytes.size(), named.data(), count, edited);
-    if (report.encodings.decoded_as_utf8) lines_read_as_utf8(bytes.data(), bytes.size(), report.decoded_lines);
-    if (before_writing) before_writing(report);
-    if (!settings_system::replace_file(path, edited.data(), edited.size(), report.reason)) {
-        report.status = save_failed;
-        return;
-    }
-    report.status = save_done;
 }

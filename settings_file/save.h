@@ -17,6 +17,8 @@ struct save_report {
     save_status status = save_done;
     kvo::string8 reason;  // why it was refused or failed
     bool created = false;
+    bool in_place = false;            // the folder took no new file: the file was rewritten where it lies
+    bool for_want_of_rights = false;  // failed because access was denied: administrator rights may help
     edit_result encodings{file_encoding::ansi, file_encoding::ansi};
     // When encodings.decoded_as_utf8: the lines that now read otherwise
     // (settings_file/document.h's lines_read_as_utf8).
@@ -29,6 +31,8 @@ bool file_refused(const char* path, const growable<std::uint8_t>& bytes, kvo::st
 
 // Changes name keys in any letter case; they are written under the keys'
 // own names. before_writing, when given, is told of the edit before the
-// file is replaced, so that what changes is said first.
+// file is replaced, so that what changes is said first; when another
+// program changed the file meanwhile, the edit is made once more on its
+// content and told again.
 void save_settings(const char* path, const setting_change* changes, std::size_t count, save_report& report,
                    void (*before_writing)(const save_report&) = nullptr);

@@ -37,12 +37,37 @@ inline read_status not_a_regular_file(const char* path, kvo::string8& reason) {
     return read_status::not_a_file;
 }
 
+// What the file held when the edit read it, checked just before the swap so
+// that another writer's change is never lost.
+struct file_before {
+    bool existed;
+    const growable<std::uint8_t>* bytes;  // when it existed
+};
+
+enum class replace_status {
+    replaced,           // the new file took the old one's place
+    replaced_in_place,  // the folder takes no new file: the file itself was rewritten
+    changed_meanwhile,  // the file no longer holds what was read; nothing written
+    failed,
+};
+
+struct replace_outcome {
+    replace_status status = replace_status::failed;
+    bool for_want_of_rights = false;  // failed because access was denied
+    kvo::string8 reason;              // why it failed, with the system's message and code
+};
+
 // Writes bytes to a new file beside path, flushes it to the disk and then
 // puts it in path's place in one step, so that path holds either the old
-// bytes or the new, never part of either. On failure the new file is
-// removed, path is as it was, and reason says why (naming the folder when
-// it is the folder that cannot be written).
-bool replace_file(const char* path, const std::uint8_t* bytes, std::size_t length, kvo::string8& reason);
+// bytes or the new, never part of either; the file keeps its permissions,
+// owner and attributes. Where the folder refuses a new file but the file
+// itself may be written, the file is rewritten in place instead: first
+// made long enough, so that a full disk fails before a byte changes. before
+// (when given) is compared with the file just before the swap. On failure
+// the new file is removed and path is as it was. A new file left beside
+// path by a save that crashed is removed.
+void replace_file(const char* path, const std::uint8_t* bytes, std::size_t length, const file_before* before,
+                  replace_outcome& outcome);
 
 // Who reads a VirtualStore copy instead of the file, for messages: Windows
 // redirects only a program that is not elevated and whose manifest does not
@@ -56,7 +81,12 @@ constexpr char virtual_store_reader[] =
 bool virtual_store_copy(const char* path, kvo::string8& copy);
 
 // Renames the VirtualStore copy to a free name beside it ("krelvashimon.ini
-// (moved aside 1)"), never deleting it; the new name in moved_to.
-bool move_aside(const char* copy, kvo::string8& moved_to);
+// (moved aside 1)"), never deleting it; the new name in moved_to, or why it
+// could not be moved in reason.
+bool move_aside(const char* copy, kvo::string8& moved_to, kvo::string8& reason);
+
+// The system's message for an error code (GetLastError's on Windows, errno
+// elsewhere), with the code: "Access denied (error 5)".
+void describe_error(unsigned long code, kvo::string8& out);
 
 }  // namespace settings_system

@@ -2,6 +2,7 @@
 // folder, fsync, then rename(2), which replaces the old name in one step.
 // There is no VirtualStore here, and the ANSI code page is the reader's,
 // 1252.
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 
 #include "explorer/launch.h"
@@ -47,11 +49,14 @@ void folder_of(const char* path, kvo::string8& folder) {
         folder.assign(".", kvo::whole_text);
 }
 
+// "<what><path>: <the system's message> (error <code>)".
 void explain(kvo::string8& reason, const char* what, const char* path, int error) {
+    kvo::string8 message;
+    describe_error(static_cast<unsigned long>(error), message);
     reason.assign(what, kvo::whole_text);
     reason.append(path, kvo::whole_text);
     reason.append(": ", kvo::whole_text);
-    reason.append(std::strerror(error), kvo::whole_text);
+    reason.append(message.get_text(), kvo::whole_text);
 }
 
 }  // namespace
@@ -94,57 +99,176 @@ read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::stri
     return read_status::read;
 }
 
-bool replace_file(const char* path, const std::uint8_t* bytes, std::size_t length, kvo::string8& reason) {
-    struct stat status;
-    bool exists = stat(path, &status) == 0;
-    // A read-only file stays as it is, even where the folder would let a
-    // rename replace it.
-    if (exists && !(status.st_mode & S_IWUSR)) {
-        reason.assign(path, kvo::whole_text);
-        reason.append(" is read-only", kvo::whole_text);
-        return false;
-    }
-    static constexpr char suffix[] = ".new-XXXXXX";
-    growable<char> temporary;
-    temporary.append(path, std::strlen(path));
-    temporary.append(suffix, sizeof suffix);
-    int file = mkstemp(temporary.data());
-    if (file < 0) {
-        kvo::string8 folder;
-        folder_of(path, folder);
-        explain(reason, "cannot write in the folder ", folder.get_text(), errno);
-        return false;
-    }
-    bool written = true;
-    for (std::size_t done = 0; written && done < length;) {
-        ssize_t put = write(file, bytes + done, length - done);
-        if (put <= 0) written = false;
-        else done += static_cast<std::size_t>(put);
-    }
-    int error = errno;
-    if (written && exists) fchmod(file, status.st_mode & 07777);
-    if (written && fsync(file) != 0) {
-        written = false;
-        error = errno;
-    }
-    if (close(file) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && rename(temporary.data(), path) != 0) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        unlink(temporary.data());
-        explain(reason, "cannot write ", path, error);
-        return false;
+namespace {
+
+bool write_all(int file, const std::uint8_t* bytes, std::size_t length) {
+    for (std::size_t done = 0; done < length;) {
+        ssize_t put = pwrite(file, bytes + done, length - done, static_cast<off_t>(done));
+        if (put <= 0) {
+            if (put == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(put);
     }
     return true;
 }
 
+bool unchanged_since(const char* path, const file_before& before) {
+    growable<std::uint8_t> now;
+    kvo::string8 ignored;
+    read_status status = read_file(path, now, ignored);
+    if (!before.existed) return status == read_status::missing;
+    return status == read_status::read && now.size() == before.bytes->size() &&
+           (now.size() == 0 || std::memcmp(now.data(), before.bytes->data(), now.size()) == 0);
+}
+
+// New files left beside the target by a save that crashed: a minute old at
+// least, so that another writer's is never taken from under it.
+void remove_stale_temporaries(const char* target) {
+    kvo::string8 folder;
+    folder_of(target, folder);
+    const char* slash = std::strrchr(target, '/');
+    kvo::string8 prefix;
+    prefix.assign(slash ? slash + 1 : target, kvo::whole_text);
+    prefix.append(".new-", kvo::whole_text);
+    DIR* listing = opendir(folder.get_text());
+    if (!listing) return;
+    time_t now = time(nullptr);
+    while (dirent* entry = readdir(listing)) {
+        if (std::strncmp(entry->d_name, prefix.get_text(), prefix.get_length()) != 0) continue;
+        struct stat status;
+        if (fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+            now - status.st_mtime >= 60)
+            unlinkat(dirfd(listing), entry->d_name, 0);
+    }
+    closedir(listing);
+}
+
+// The folder takes no new file (or the new one could not be given the old
+// one's owner), but the file itself may be written: it is made long enough
+// first, so that a full disk fails before a byte changes.
+bool rewrite_in_place(const char* target, const std::uint8_t* bytes, std::size_t length, int& error) {
+    int file = open(target, O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (file < 0) {
+        error = errno;
+        return false;
+    }
+    struct stat status;
+    bool done = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    if (!done) errno = EINVAL;
+    if (done && static_cast<off_t>(length) > status.st_size) {
+        int refused = posix_fallocate(file, 0, static_cast<off_t>(length));
+        // A file system that cannot reserve space says so; it is then grown.
+        if (refused == EOPNOTSUPP || refused == EINVAL) refused = ftruncate(file, static_cast<off_t>(length)) ? errno : 0;
+        if (refused) {
+            errno = refused;
+            done = false;
+        }
+    }
+    done = done && write_all(file, bytes, length) && ftruncate(file, static_cast<off_t>(length)) == 0 && fsync(file) == 0;
+    error = errno;
+    close(file);
+    return done;
+}
+
+bool for_want_of_rights(int error) { return error == EACCES || error == EPERM; }
+
+}  // namespace
+
+void replace_file(const char* path, const std::uint8_t* bytes, std::size_t length, const file_before* before,
+                  replace_outcome& outcome) {
+    outcome.status = replace_status::failed;
+    outcome.for_want_of_rights = false;
+    // Through a symbolic link, the file it names is saved and the link kept.
+    kvo::string8 resolved;
+    resolved.assign(path, kvo::whole_text);
+    struct stat status;
+    if (lstat(path, &status) == 0 && S_ISLNK(status.st_mode)) {
+        if (char* real = realpath(path, nullptr)) {
+            resolved.assign(real, kvo::whole_text);
+            std::free(real);
+        }
+    }
+    const char* target = resolved.get_text();
+    bool exists = stat(target, &status) == 0;
+    // A read-only file stays as it is, even where the folder would let a
+    // rename replace it.
+    if (exists && !(status.st_mode & S_IWUSR)) {
+        outcome.reason.assign(path, kvo::whole_text);
+        outcome.reason.append(" is read-only", kvo::whole_text);
+        return;
+    }
+    remove_stale_temporaries(target);
+    static constexpr char suffix[] = ".new-XXXXXX";
+    growable<char> temporary;
+    temporary.append(target, std::strlen(target));
+    temporary.append(suffix, sizeof suffix);
+    int file = mkstemp(temporary.data());
+    int error = errno;
+    bool in_place = file < 0 && exists && for_want_of_rights(error) && access(target, W_OK) == 0;
+    if (file < 0 && !in_place) {
+        kvo::string8 folder;
+        folder_of(target, folder);
+        outcome.for_want_of_rights = for_want_of_rights(error);
+        explain(outcome.reason, "cannot write in the folder ", folder.get_text(), error);
+        return;
+    }
+    bool written = !in_place;
+    if (written) {
+        mode_t mask = umask(0);
+        umask(mask);
+        written = write_all(file, bytes, length) && fchmod(file, exists ? status.st_mode & 07777 : 0666 & ~mask) == 0;
+        error = errno;
+        // The old file's owner, where it was another's: should it not be
+        // kept, the file is rewritten in place, which keeps it.
+        if (written && exists && (status.st_uid != geteuid() || status.st_gid != getegid()) &&
+            fchown(file, status.st_uid, status.st_gid) != 0) {
+            written = false;
+            in_place = true;
+        }
+        if (written && fsync(file) != 0) {
+            written = false;
+            error = errno;
+        }
+        if (close(file) != 0 && written) {
+            written = false;
+            error = errno;
+        }
+        if (!written) unlink(temporary.data());
+    }
+    if ((written || in_place) && before && !unchanged_since(target, *before)) {
+        if (written) unlink(temporary.data());
+        outcome.status = replace_status::changed_meanwhile;
+        return;
+    }
+    if (in_place) {
+        if (rewrite_in_place(target, bytes, length, error)) {
+            outcome.status = replace_status::replaced_in_place;
+            return;
+        }
+    } else if (written && rename(temporary.data(), target) == 0) {
+        outcome.status = replace_status::replaced;
+        return;
+    } else if (written) {
+        error = errno;
+        unlink(temporary.data());
+    }
+    outcome.for_want_of_rights = for_want_of_rights(error);
+    explain(outcome.reason, "cannot write ", path, error);
+}
+
 bool virtual_store_copy(const char*, kvo::string8&) { return false; }
 
-bool move_aside(const char*, kvo::string8&) { return false; }
+bool move_aside(const char*, kvo::string8&, kvo::string8& reason) {
+    reason.assign("there is no VirtualStore here", kvo::whole_text);
+    return false;
+}
+
+void describe_error(unsigned long code, kvo::string8& out) {
+    char number[24];
+    std::snprintf(number, sizeof number, " (error %lu)", code);
+    out.assign(std::strerror(static_cast<int>(code)), kvo::whole_text);
+    out.append(number, kvo::whole_text);
+}
 
 }  // namespace settings_system

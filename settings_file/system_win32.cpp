@@ -70,15 +70,22 @@ const char* error_text(DWORD error) {
     case ERROR_HANDLE_DISK_FULL: return "the disk is full";
     case ERROR_WRITE_PROTECT: return "the disk is write-protected";
     case ERROR_PATH_NOT_FOUND: return "no such folder";
+    case ERROR_FILENAME_EXCED_RANGE: return "the path is too long";
     default: return "the system refused";
     }
 }
 
+// "<what><path>: <in our words> (<the system's message> (error <code>))".
 void explain(kvo::string8& reason, const char* what, const char* path, DWORD error) {
+    kvo::string8 message;
+    describe_error(error, message);
     reason.assign(what, kvo::whole_text);
     reason.append(path, kvo::whole_text);
     reason.append(": ", kvo::whole_text);
     reason.append(error_text(error), kvo::whole_text);
+    reason.append(" (", kvo::whole_text);
+    reason.append(message.get_text(), kvo::whole_text);
+    reason.append(")", kvo::whole_text);
 }
 
 bool is_file(const wchar_t* path) {
@@ -130,51 +137,186 @@ read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::stri
     return read_status::read;
 }
 
-bool replace_file(const char* path, const std::uint8_t* bytes, std::size_t length, kvo::string8& reason) {
-    wide_text target(path);
-    DWORD attributes = GetFileAttributesW(target.get());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        reason.assign(path, kvo::whole_text);
-        reason.append(" is read-only", kvo::whole_text);
-        return false;
+namespace {
+
+// A path that CreateFileW takes at any length: the long form "\\?\C:\..."
+// or "\\?\UNC\server\share\..." where the plain one would pass MAX_PATH.
+void long_form(const char* path, const wchar_t* suffix, wide_text& out) {
+    wide_text plain(path);
+    const wchar_t* text = plain.get();
+    bool long_needed = lstrlenW(text) + lstrlenW(suffix) >= MAX_PATH;
+    if (long_needed && text[0] && text[1] == L':' && text[2] == L'\\') {
+        out.append(L"\\\\?\\");
+        out.append(text);
+    } else if (long_needed && text[0] == L'\\' && text[1] == L'\\' && text[2] != L'?' && text[2] != L'.') {
+        out.append(L"\\\\?\\UNC");
+        out.append(text + 1);
+    } else {
+        out.append(text);
     }
-    wide_text temporary(path);
-    wchar_t suffix[40];
-    _snwprintf(suffix, 39, L".new-%lu-%lu", GetCurrentProcessId(), GetTickCount());
-    suffix[39] = 0;
-    temporary.append(suffix);
-    HANDLE file = CreateFileW(temporary.get(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        kvo::string8 folder;
-        folder_of(path, folder);
-        explain(reason, "cannot write in the folder ", folder.get_text(), GetLastError());
-        return false;
-    }
-    bool written = true;
-    DWORD error = 0;
-    for (std::size_t done = 0; written && done < length;) {
+    out.append(suffix);
+}
+
+bool write_all(HANDLE file, const std::uint8_t* bytes, std::size_t length, DWORD& error) {
+    for (std::size_t done = 0; done < length;) {
         DWORD chunk = length - done > 0x100000 ? 0x100000 : static_cast<DWORD>(length - done), put = 0;
         if (!WriteFile(file, bytes + done, chunk, &put, nullptr) || put == 0) {
-            written = false;
             error = GetLastError();
+            return false;
         }
         done += put;
     }
-    if (written && !FlushFileBuffers(file)) {
-        written = false;
+    if (!FlushFileBuffers(file)) {
         error = GetLastError();
+        return false;
+    }
+    return true;
+}
+
+// Whether the file still holds what the edit read.
+bool unchanged_since(const char* path, const file_before& before) {
+    growable<std::uint8_t> now;
+    kvo::string8 ignored;
+    read_status status = read_file(path, now, ignored);
+    if (!before.existed) return status == read_status::missing;
+    return status == read_status::read && now.size() == before.bytes->size() &&
+           (now.size() == 0 || std::memcmp(now.data(), before.bytes->data(), now.size()) == 0);
+}
+
+// New files left beside the target by a save that crashed: a minute old at
+// least, so that another writer's is never taken from under it.
+void remove_stale_temporaries(const wide_text& target) {
+    wide_text pattern;
+    pattern.append(target.get());
+    pattern.append(L".new-*");
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern.get(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    FILETIME now_time;
+    GetSystemTimeAsFileTime(&now_time);
+    auto ticks = [](const FILETIME& t) { return static_cast<unsigned long long>(t.dwHighDateTime) << 32 | t.dwLowDateTime; };
+    const wchar_t* slash = wcsrchr(target.get(), L'\\');
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        if (ticks(now_time) - ticks(found.ftLastWriteTime) < 60ull * 10000000ull) continue;
+        wide_text stale;
+        if (slash) {
+            wide_text folder;
+            folder.append(target.get());
+            folder.data()[slash - target.get() + 1] = 0;
+            stale.append(folder.get());
+        }
+        stale.append(found.cFileName);
+        DeleteFileW(stale.get());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// The folder takes no new file, but the file itself may be written: it is
+// made long enough first, so that a full disk fails before a byte changes.
+bool rewrite_in_place(const wide_text& target, const std::uint8_t* bytes, std::size_t length, DWORD& error) {
+    HANDLE file = CreateFileW(target.get(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+        return false;
+    }
+    DWORD old_length = GetFileSize(file, nullptr);
+    bool done = old_length != INVALID_FILE_SIZE;
+    if (done && length > old_length)
+        done = SetFilePointer(file, static_cast<LONG>(length), nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+               SetEndOfFile(file);
+    done = done && SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
+    if (!done) error = GetLastError();
+    done = done && write_all(file, bytes, length, error);
+    if (done && !(SetFilePointer(file, static_cast<LONG>(length), nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+                  SetEndOfFile(file) && FlushFileBuffers(file))) {
+        error = GetLastError();
+        done = false;
     }
     CloseHandle(file);
-    if (written && !MoveFileExW(temporary.get(), target.get(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return done;
+}
+
+}  // namespace
+
+void replace_file(const char* path, const std::uint8_t* bytes, std::size_t length, const file_before* before,
+                  replace_outcome& outcome) {
+    outcome.status = replace_status::failed;
+    outcome.for_want_of_rights = false;
+    wchar_t suffix[40];
+    _snwprintf(suffix, 39, L".new-%lu-%lu", GetCurrentProcessId(), GetTickCount());
+    suffix[39] = 0;
+    wide_text target, temporary, backup;
+    long_form(path, L"", target);
+    long_form(path, suffix, temporary);
+    suffix[1] = L'o', suffix[2] = L'l', suffix[3] = L'd';  // ".old-...": the old file while ReplaceFileW works
+    long_form(path, suffix, backup);
+    DWORD attributes = GetFileAttributesW(target.get());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        outcome.reason.assign(path, kvo::whole_text);
+        outcome.reason.append(" is read-only", kvo::whole_text);
+        return;
+    }
+    bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    remove_stale_temporaries(target);
+    HANDLE file = CreateFileW(temporary.get(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (error == ERROR_ACCESS_DENIED && exists) {
+            if (before && !unchanged_since(path, *before)) {
+                outcome.status = replace_status::changed_meanwhile;
+                return;
+            }
+            if (rewrite_in_place(target, bytes, length, error)) {
+                outcome.status = replace_status::replaced_in_place;
+                return;
+            }
+            outcome.for_want_of_rights = error == ERROR_ACCESS_DENIED;
+            explain(outcome.reason, "cannot write ", path, error);
+            return;
+        }
+        kvo::string8 folder;
+        folder_of(path, folder);
+        outcome.for_want_of_rights = error == ERROR_ACCESS_DENIED;
+        explain(outcome.reason, "cannot write in the folder ", folder.get_text(), error);
+        return;
+    }
+    DWORD error = 0;
+    bool written = write_all(file, bytes, length, error);
+    CloseHandle(file);
+    // ReplaceFileW carries the old file's attributes over on Windows; set
+    // here too, they stay wherever it does not.
+    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (written && exists && (attributes & kept)) SetFileAttributesW(temporary.get(), attributes & kept);
+    if (written && before && !unchanged_since(path, *before)) {
+        DeleteFileW(temporary.get());
+        outcome.status = replace_status::changed_meanwhile;
+        return;
+    }
+    if (written && exists) {
+        // ReplaceFileW keeps the old file's permissions, owner, attributes
+        // and streams. Should it fail halfway, the old file lies under the
+        // backup name and is put back, so that the file is never missing.
+        if (ReplaceFileW(target.get(), temporary.get(), backup.get(), 0, nullptr, nullptr)) {
+            DeleteFileW(backup.get());
+            outcome.status = replace_status::replaced;
+            return;
+        }
+        written = false;
+        error = GetLastError();
+        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) MoveFileExW(backup.get(), target.get(), MOVEFILE_WRITE_THROUGH);
+    } else if (written && !MoveFileExW(temporary.get(), target.get(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         written = false;
         error = GetLastError();
     }
     if (!written) {
         DeleteFileW(temporary.get());
-        explain(reason, "cannot write ", path, error);
-        return false;
+        outcome.for_want_of_rights = error == ERROR_ACCESS_DENIED;
+        explain(outcome.reason, "cannot write ", path, error);
+        return;
     }
-    return true;
+    outcome.status = replace_status::replaced;
 }
 
 bool virtual_store_copy(const char* path, kvo::string8& copy) {
@@ -210,7 +352,7 @@ bool virtual_store_copy(const char* path, kvo::string8& copy) {
     return true;
 }
 
-bool move_aside(const char* copy, kvo::string8& moved_to) {
+bool move_aside(const char* copy, kvo::string8& moved_to, kvo::string8& reason) {
     wide_text source(copy);
     for (int attempt = 1; attempt < 100; ++attempt) {
         wide_text target(copy);
@@ -222,9 +364,33 @@ bool move_aside(const char* copy, kvo::string8& moved_to) {
             utf8_from_wide(target.get(), moved_to);
             return true;
         }
-        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) return false;
+        DWORD error = GetLastError();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
+            explain(reason, "cannot rename ", copy, error);
+            return false;
+        }
     }
+    reason.assign(copy, kvo::whole_text);
+    reason.append(": every name up to \"(moved aside 99)\" is taken", kvo::whole_text);
     return false;
+}
+
+void describe_error(unsigned long code, kvo::string8& out) {
+    wchar_t message[512];
+    DWORD units = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, message,
+                                 512, nullptr);
+    while (units > 0 && (message[units - 1] == L'\r' || message[units - 1] == L'\n' || message[units - 1] == L'.' ||
+                         message[units - 1] == L' '))
+        --units;
+    message[units] = 0;
+    utf8_from_wide(message, out);
+    char digits[12];
+    std::size_t at = sizeof digits;
+    do digits[--at] = static_cast<char>('0' + code % 10);
+    while ((code /= 10) != 0);
+    out.append(units > 0 ? " (error " : "error ", kvo::whole_text);
+    out.append(digits + at, sizeof digits - at);
+    if (units > 0) out.append(")", kvo::whole_text);
 }
 
 }  // namespace settings_system

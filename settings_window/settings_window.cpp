@@ -242,7 +242,10 @@ __declspec(noinline) void show_warnings(HWND dialog) {
         if (units > 0 && units < MAX_PATH) {
             wsprintfW(name, L"%skrelvashimon-settings-%lu.ini", folder, GetCurrentProcessId());
             utf8 copy(name);
-            checked = settings_system::replace_file(copy.get(), edited.data(), edited.size(), reason);
+            settings_system::replace_outcome outcome;
+            settings_system::replace_file(copy.get(), edited.data(), edited.size(), nullptr, outcome);
+            checked = outcome.status == settings_system::replace_status::replaced;
+            if (!checked) reason.assign(outcome.reason.get_text(), kvo::whole_text);
             if (checked) {
                 host_platform::capture_output(&report);
                 check_settings(copy.get());
@@ -376,8 +379,8 @@ void append_quoted(kvo::string8& line, const char* argument) {
     line.append("\"", kvo::whole_text);
 }
 
-// Saves through a second instance with administrator rights; its status.
-DWORD save_as_administrator(HWND dialog, const pending& p) {
+// Saves through a second instance with administrator rights.
+void save_as_administrator(HWND dialog, const pending& p, save_report& report) {
     wchar_t program[MAX_PATH];
     GetModuleFileNameW(nullptr, program, MAX_PATH);
     kvo::string8 arguments;
@@ -400,12 +403,38 @@ DWORD save_as_administrator(HWND dialog, const pending& p) {
     run.lpFile = program;
     run.lpParameters = parameters.get();
     run.nShow = SW_HIDE;
-    if (!ShellExecuteExW(&run) || !run.hProcess) return save_failed;
+    if (!ShellExecuteExW(&run) || !run.hProcess) {
+        DWORD error = GetLastError();
+        if (error == ERROR_CANCELLED) {
+            report.reason.assign("the administrator prompt was cancelled", kvo::whole_text);
+        } else {
+            kvo::string8 message;
+            settings_system::describe_error(error, message);
+            report.reason.assign("the second instance, with administrator rights, did not start: ", kvo::whole_text);
+            report.reason.append(message.get_text(), kvo::whole_text);
+        }
+        report.status = save_failed;
+        return;
+    }
     WaitForSingleObject(run.hProcess, INFINITE);
     DWORD status = save_failed;
     GetExitCodeProcess(run.hProcess, &status);
     CloseHandle(run.hProcess);
-    return status;
+    report.status = status == save_done ? save_done : status == save_refused ? save_refused : save_failed;
+    if (report.status != save_done)
+        report.reason.assign(status == save_refused ? "the second instance, with administrator rights, refused to save "
+                                                      "(its box said why)"
+                                                    : "the second instance, with administrator rights, could not save "
+                                                      "(its box said why)",
+                             kvo::whole_text);
+}
+
+void move_copy_aside(HWND dialog, const char* copy) {
+    kvo::string8 moved, reason;
+    if (settings_system::move_aside(copy, moved, reason))
+        report_box(dialog, "The copy is now ", moved.get_text(), MB_OK);
+    else
+        report_box(dialog, "The copy was not moved aside: ", reason.get_text(), MB_ICONWARNING);
 }
 
 // True when the file holds what the window shows afterwards.
@@ -418,14 +447,14 @@ __declspec(noinline) bool save(HWND dialog, bool as_administrator) {
     collect(dialog, p);
     if (p.count == 0) return true;
     save_report report;
-    if (as_administrator) {
-        report.status = static_cast<save_status>(save_as_administrator(dialog, p));
-        if (report.status != save_done) report.reason.assign("the second instance did not save", kvo::whole_text);
-    } else {
+    if (as_administrator)
+        save_as_administrator(dialog, p, report);
+    else
         save_settings(state.file.get_text(), p.changes, p.count, report);
-    }
     if (report.status != save_done) {
-        state.needs_rights = report.status == save_failed;
+        // Administrator rights help only where access was denied; after a
+        // try with them, the button stays for another.
+        state.needs_rights = report.for_want_of_rights || (as_administrator && state.needs_rights);
         ShowWindow(GetDlgItem(dialog, IDC_SAVE_ADMIN), state.needs_rights ? SW_SHOW : SW_HIDE);
         report_box(dialog, "Nothing was saved: ", report.reason.get_text(), MB_ICONWARNING);
         show_warnings(dialog);
@@ -433,6 +462,9 @@ __declspec(noinline) bool save(HWND dialog, bool as_administrator) {
     }
     state.needs_rights = false;
     ShowWindow(GetDlgItem(dialog, IDC_SAVE_ADMIN), SW_HIDE);
+    if (report.in_place)
+        report_box(dialog, "Saved in place: the folder takes no new file, so the file was rewritten where it lies.", "",
+                   MB_ICONINFORMATION);
     load(dialog);
     kvo::string8 copy;
     if (settings_system::virtual_store_copy(state.file.get_text(), copy) &&
@@ -441,8 +473,7 @@ __declspec(noinline) bool save(HWND dialog, bool as_administrator) {
                     L"not set requestedExecutionLevel reads instead when run without administrator rights. Move that "
                     L"copy aside now? (It is renamed, not deleted.)",
                     L"krelvashimon settings", MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        kvo::string8 moved;
-        if (settings_system::move_aside(copy.get_text(), moved)) report_box(dialog, "The copy is now ", moved.get_text(), MB_OK);
+        move_copy_aside(dialog, copy.get_text());
         load(dialog);
     }
     show_warnings(dialog);
@@ -515,7 +546,7 @@ __declspec(noinline) void try_request(HWND dialog) {
 
 const wchar_t* first_argument = nullptr;
 
-INT_PTR CALLBACK dialog_procedure(HWND dialog, UINT message, WPARAM w, LPARAM) {
+INT_PTR handle_message(HWND dialog, UINT message, WPARAM w) {
     switch (message) {
     case WM_INITDIALOG: {
         SendDlgItemMessageW(dialog, IDC_LABEL, EM_LIMITTEXT, longest_label, 0);
@@ -561,10 +592,8 @@ INT_PTR CALLBACK dialog_procedure(HWND dialog, UINT message, WPARAM w, LPARAM) {
         case IDC_TRY: try_request(dialog); return TRUE;
         case IDC_SAVE_ADMIN: save(dialog, true); return TRUE;
         case IDC_MOVE_ASIDE: {
-            kvo::string8 copy, moved;
-            if (settings_system::virtual_store_copy(state.file.get_text(), copy) &&
-                settings_system::move_aside(copy.get_text(), moved))
-                report_box(dialog, "The copy is now ", moved.get_text(), MB_OK);
+            kvo::string8 copy;
+            if (settings_system::virtual_store_copy(state.file.get_text(), copy)) move_copy_aside(dialog, copy.get_text());
             load(dialog);
             show_warnings(dialog);
             return TRUE;
@@ -584,22 +613,111 @@ INT_PTR CALLBACK dialog_procedure(HWND dialog, UINT message, WPARAM w, LPARAM) {
     return FALSE;
 }
 
-// The elevated second instance: --save FILE KEY=VALUE...
+// Running out of memory ends the step at hand, never the program: the
+// file is written only after every piece of the edit exists.
+INT_PTR CALLBACK dialog_procedure(HWND dialog, UINT message, WPARAM w, LPARAM) {
+    try {
+        return handle_message(dialog, message, w);
+    } catch (const std::bad_alloc&) {
+        MessageBoxW(dialog, L"Out of memory: nothing was saved.", L"krelvashimon settings", MB_OK | MB_ICONERROR);
+        return TRUE;
+    }
+}
+
+// Whether a player's folder holds a program other than ours.
+__declspec(noinline) bool holds_program(const wchar_t* folder) {
+    wide_text pattern;
+    pattern.append(folder);
+    pattern.append(L"\\*.exe");
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern.get(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool program = false;
+    do {
+        program = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                  lstrcmpiW(found.cFileName, L"krelvashimon-settings.exe") != 0 &&
+                  lstrcmpiW(found.cFileName, L"krelvashimon-host.exe") != 0;
+    } while (!program && FindNextFileW(search, &found));
+    FindClose(search);
+    return program;
+}
+
+// What the elevated instance may write, since any program can start it with
+// any arguments: a file named krelvashimon.ini, in a folder that holds a
+// player's .exe, neither of them a symbolic link or junction. Its full path
+// in full; why not in reason.
+__declspec(noinline) bool may_save_as_administrator(const wchar_t* file, kvo::string8& full, kvo::string8& reason) {
+    wchar_t path[MAX_PATH];
+    wchar_t* name = nullptr;
+    DWORD units = GetFullPathNameW(file, MAX_PATH, path, &name);
+    if (units == 0 || units >= MAX_PATH || !name) {
+        reason.assign("the settings file's path is not a usable full path", kvo::whole_text);
+        return false;
+    }
+    full.assign(utf8(path).get(), kvo::whole_text);
+    if (lstrcmpiW(name, L"krelvashimon.ini") != 0) {
+        reason.assign(full.get_text(), kvo::whole_text);
+        reason.append(": only a file named krelvashimon.ini is saved with administrator rights", kvo::whole_text);
+        return false;
+    }
+    // Windows gives a link's own attributes, not those of what it names.
+    DWORD attributes = GetFileAttributesW(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+        reason.assign(full.get_text(), kvo::whole_text);
+        reason.append(" is a symbolic link, a junction or a folder, which is not saved with administrator rights",
+                      kvo::whole_text);
+        return false;
+    }
+    name[-1] = 0;
+    DWORD folder = GetFileAttributesW(path);
+    if (folder == INVALID_FILE_ATTRIBUTES || !(folder & FILE_ATTRIBUTE_DIRECTORY) ||
+        (folder & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        reason.assign(utf8(path).get(), kvo::whole_text);
+        reason.append(" is no folder, or a symbolic link or junction, where nothing is saved with administrator rights",
+                      kvo::whole_text);
+        return false;
+    }
+    if (!holds_program(path)) {
+        reason.assign(utf8(path).get(), kvo::whole_text);
+        reason.append(" holds no player's program, so no settings file of it is saved with administrator rights",
+                      kvo::whole_text);
+        return false;
+    }
+    return true;
+}
+
+// The elevated second instance: --save FILE KEY=VALUE... It saves only the
+// keys the component reads, and shows why when it does not save, since the
+// window that started it sees only its exit status.
 int save_from_arguments(int count, wchar_t** arguments) {
     constexpr int most = 6;
-    if (count < 4 || count > 3 + most) return save_refused;
-    kvo::string8 names[most], values[most];
+    kvo::string8 file, names[most], values[most];
     setting_change changes[most];
-    for (int i = 3; i < count; ++i) {
-        utf8 pair(arguments[i]);
-        const char* equals = std::strchr(pair.get(), '=');
-        if (!equals) return save_refused;
-        names[i - 3].assign(pair.get(), static_cast<std::size_t>(equals - pair.get()));
-        values[i - 3].assign(equals + 1, kvo::whole_text);
-        changes[i - 3] = setting_change{names[i - 3].get_text(), values[i - 3].get_text()};
-    }
     save_report report;
-    save_settings(utf8(arguments[2]).get(), changes, static_cast<std::size_t>(count - 3), report);
+    report.status = save_refused;
+    if (count < 4 || count > 3 + most) {
+        report.reason.assign("usage: krelvashimon-settings --save FILE KEY=VALUE...", kvo::whole_text);
+    } else if (may_save_as_administrator(arguments[2], file, report.reason)) {
+        int i = 3;
+        for (; i < count; ++i) {
+            utf8 pair(arguments[i]);
+            const char* equals = std::strchr(pair.get(), '=');
+            if (!equals) {
+                report.reason.assign("each setting is KEY=VALUE", kvo::whole_text);
+                break;
+            }
+            names[i - 3].assign(pair.get(), static_cast<std::size_t>(equals - pair.get()));
+            values[i - 3].assign(equals + 1, kvo::whole_text);
+            changes[i - 3] = setting_change{names[i - 3].get_text(), values[i - 3].get_text()};
+        }
+        if (i == count) save_settings(file.get_text(), changes, static_cast<std::size_t>(count - 3), report);
+    }
+    if (report.status != save_done) {
+        kvo::string8 text;
+        text.assign("Nothing was saved with administrator rights: ", kvo::whole_text);
+        text.append(report.reason.get_text(), kvo::whole_text);
+        MessageBoxW(nullptr, wide_text(text.get_text()).get(), L"krelvashimon settings", MB_OK | MB_ICONWARNING);
+    }
     return report.status;
 }
 

@@ -261,6 +261,41 @@ if [ $platform = windows ]; then
   kill $holder 2>/dev/null; wait $holder 2>/dev/null; holder=""
   rm -f "$work/held"
 
+  # ReplaceFileW keeps the old file's attributes: a hidden file stays hidden.
+  problems=()
+  printf '%s' "$section" >"$file"
+  (cd "$work/player" && "$wine" cmd /c attrib +h krelvashimon.ini) >/dev/null 2>&1
+  run_set menu=New >"$work/stdout" 2>"$work/stderr" || fail "set exited $?"
+  attributes=$(cd "$work/player" && "$wine" cmd /c attrib krelvashimon.ini 2>/dev/null | tr -d '\r')
+  [[ $attributes == *H*krelvashimon.ini* ]] || fail "the file is no longer hidden: [$attributes]"
+  grep -q 'menu=New' "$file" || fail "menu=New was not saved"
+  (cd "$work/player" && "$wine" cmd /c attrib -h krelvashimon.ini) >/dev/null 2>&1
+  report "a hidden file stays hidden"
+
+  # Rights, as an ordinary user meets them: root without the right to pass
+  # over file permissions, for the Wine server too, which opens the files.
+  server=${WINESERVER:-$(command -v wineserver)}
+  if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && [ -n "$server" ]; then
+    "$server" -k 2>/dev/null; "$server" -w 2>/dev/null
+    as_user() { setpriv --bounding-set=-dac_override,-dac_read_search "$@"; }
+    chmod 555 "$work/player"
+    printf '%s' "$section" >"$file"; chmod 644 "$file"
+    problems=()
+    (cd "$work/player" && as_user "$wine" ../krelvashimon-host.exe set --file krelvashimon.ini menu=New) \
+      >"$work/stdout" 2>"$work/stderr" || fail "set exited $?"
+    grep -q "^saved in place " "$work/stdout" || fail "set does not say that it saved in place"
+    grep -q 'menu=New' "$file" || fail "menu=New was not saved"
+    report "a folder that takes no new file, a file that may be written: saved in place"
+    printf '%s' "$section" >"$file"; chown 65534:65534 "$file"
+    run_set() { (cd "$work/player" && as_user "$wine" ../krelvashimon-host.exe set --file krelvashimon.ini "$@"); }
+    unchanged "failed: neither the folder nor the file may be written" 2 "access is denied (it may need administrator rights)" menu=New
+    run_set() { (cd "$work/player" && "$wine" ../krelvashimon-host.exe set --file krelvashimon.ini "$@"); }
+    "$server" -k 2>/dev/null; "$server" -w 2>/dev/null
+    chown 0:0 "$file"; chmod 755 "$work/player"
+  else
+    skipped+=("rights: not root, or no setpriv or wineserver to run as an ordinary user would")
+  fi
+
   # A copy in VirtualStore, as Windows makes for a player without a
   # manifest: only of a file under the system drive's Program Files (and
   # Windows and ProgramData), never of the same path on another drive.
@@ -306,8 +341,19 @@ else
     run_set() { (cd "$work/player" && setpriv --reuid=65534 --regid=65534 --clear-groups ../krelvashimon-host set --file krelvashimon.ini "$@"); }
   fi
   if [ -n "$as_user" ]; then
-    chmod 755 "$work" && chmod 555 "$work/player" && chmod 666 "$file"
-    unchanged "failed: a folder that cannot be written" 2 "cannot write in the folder" menu=New
+    chmod 755 "$work" && chmod 555 "$work/player"
+    if [ "$(id -u)" = 0 ]; then
+      printf '%s' "$section" >"$file"; chmod 644 "$file"
+      unchanged "failed: a folder that cannot be written, nor the file" 2 "cannot write in the folder" menu=New
+    fi
+    # The file alone may be written (as with Modify on the file alone).
+    problems=()
+    printf '%s' "$section" >"$file"; chmod 666 "$file"
+    run_set menu=New >"$work/stdout" 2>"$work/stderr" || fail "set exited $?"
+    grep -q "^saved in place " "$work/stdout" || fail "set does not say that it saved in place"
+    [ "$(cat "$file")" = $'[krelvashimon]\r\nmenu=New\r\nshow=normal\r' ] || fail "the file holds $(od -c "$file" | head -3)"
+    ls -A "$work/player" | grep -v '^krelvashimon.ini$' | grep -q . && fail "left behind: $(ls -A "$work/player")"
+    report "a folder that takes no new file, a file that may be written: saved in place"
     chmod 755 "$work/player"
   else
     skipped+=("a folder that cannot be written: running as root, and no setpriv to become an ordinary user")

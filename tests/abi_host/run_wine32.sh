@@ -4,7 +4,8 @@
 # overrun twin, the XP twins with the stand-in for XP's msvcrt.dll in every
 # mode of the host, the table of exception paths through the module's own
 # frame handler and msvcrt's, the shipped host program's settings check and
-# writer against their tables of settings files, the installer's silent
+# writer against their tables of settings files, the settings window's
+# elevated save against what it must refuse, the installer's silent
 # install, upgrade and uninstall, and the pictures of what a
 # person sees (saved in
 # build/screens as 32-bit-*.png). Each step reports its own exit status and
@@ -27,7 +28,8 @@ for file in exception_paths.exe exception_paths_msvcrt.exe; do need "$build/$fil
 cp "$root/tests/exception_paths/compare.sh" "$payload/exception_paths/"
 need "$build/abi_host.exe" "$payload/xp/"
 for file in krelvashimon.dll krelvashimon_probe.dll msvcrt_xp.dll; do need "$build/xp/$file" "$payload/xp/"; done
-cp "$root/tests/settings_check_test.sh" "$root/tests/settings_writer_test.sh" "$payload/tests/"
+cp "$root/tests/settings_check_test.sh" "$root/tests/settings_writer_test.sh" "$root/tests/elevated_save_test.sh" \
+  "$payload/tests/"
 cp "$root/tests/screen/take_screens.sh" "$payload/"
 cp "$root/package/krelvashimon.ini" "$payload/package/"
 cp "$root/tests/installer_test.sh" "$payload/tests/"
@@ -47,6 +49,8 @@ step exception_paths bash exception_paths/compare.sh exception_paths
 step settings_check bash tests/settings_check_test.sh --wine krelvashimon-host.exe \
   "shipped 32-bit program under $(wine --version)"
 step settings_writer bash tests/settings_writer_test.sh --wine krelvashimon-host.exe profile_dump.exe hold_file.exe \
+  "shipped 32-bit program under $(wine --version)"
+step elevated_save bash tests/elevated_save_test.sh --wine krelvashimon-settings.exe \
   "shipped 32-bit program under $(wine --version)"
 step installer bash tests/installer_test.sh krelvashimon-1.31-installer.exe krelvashimon.dll abi_host.exe \
   hold_file.exe run_command_line.exe
@@ -83,6 +87,7 @@ judge xp_run 0 exactly "run: requested"
 judge exception_paths 0 has_line '^exception paths: \([0-9]*\) of \1 rows as msvcrt'"'"'s __CxxFrameHandler3$'
 judge settings_check 0 has_line '^settings check (.*): \([0-9]*\) of \1 rows as expected$'
 judge settings_writer 0 has_line '^settings writer (.*): \([0-9]*\) of \1 rows as expected$'
+judge elevated_save 0 has_line '^elevated save (.*): \([0-9]*\) of \1 rows as expected$'
 judge installer 0 has_line '^installer: \([0-9]*\) of \1 rows as expected$'
 judge screens 0 has_line '^== 32-bit: all screen checks passed$'
 bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" 19 || failed=1
