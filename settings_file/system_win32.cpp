@@ -63,7 +63,7 @@ void folder_of(const char* path, kvo::string8& folder) {
 
 const char* error_text(DWORD error) {
     switch (error) {
-    case ERROR_ACCESS_DENIED: return "access is denied (it may need administrator rights)";
+    case ERROR_ACCESS_DENIED: return "access is denied, and administrator rights may help";
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION: return "another program holds it open";
     case ERROR_DISK_FULL:
@@ -75,7 +75,7 @@ const char* error_text(DWORD error) {
     }
 }
 
-// "<what><path>: <in our words> (<the system's message> (error <code>))".
+// "<what><path>: <in our words>. The system said: <its message> (error <code>)".
 void explain(kvo::string8& reason, const char* what, const char* path, DWORD error) {
     kvo::string8 message;
     describe_error(error, message);
@@ -83,9 +83,8 @@ void explain(kvo::string8& reason, const char* what, const char* path, DWORD err
     reason.append(path, kvo::whole_text);
     reason.append(": ", kvo::whole_text);
     reason.append(error_text(error), kvo::whole_text);
-    reason.append(" (", kvo::whole_text);
+    reason.append(". The system said: ", kvo::whole_text);
     reason.append(message.get_text(), kvo::whole_text);
-    reason.append(")", kvo::whole_text);
 }
 
 bool is_file(const wchar_t* path) {

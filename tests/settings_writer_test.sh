@@ -261,6 +261,22 @@ if [ $platform = windows ]; then
   kill $holder 2>/dev/null; wait $holder 2>/dev/null; holder=""
   rm -f "$work/held"
 
+  # A file whose path is a few characters short of MAX_PATH: the new file
+  # beside it, whose name is longer, is made in the long form ("\\?\Z:\...").
+  # Wine takes the plain form past MAX_PATH too, where Windows does not, so
+  # this row shows that the long form works, not that it is needed.
+  problems=()
+  work_windows=$("$wine" winepath -w "$work" 2>/dev/null | tr -d '\r')
+  deep_name=$(printf 'd%.0s' $(seq $((250 - ${#work_windows} - 1 - 17))))
+  mkdir -p "$work/$deep_name"; printf '%s' "$section" >"$work/$deep_name/krelvashimon.ini"
+  deep_file="$work_windows\\$deep_name\\krelvashimon.ini"
+  (cd "$work" && "$wine" ./krelvashimon-host.exe set --file "$deep_file" menu=Deep) >"$work/stdout" 2>"$work/stderr" ||
+    fail "set exited $?"
+  grep -q 'menu=Deep' "$work/$deep_name/krelvashimon.ini" || fail "menu=Deep was not saved in a file of ${#deep_file} characters"
+  ls -A "$work/$deep_name" | grep -v '^krelvashimon.ini$' | grep -q . && fail "left behind: $(ls -A "$work/$deep_name")"
+  rm -rf "${work:?}/$deep_name"
+  report "a file whose path is 250 characters long"
+
   # ReplaceFileW keeps the old file's attributes: a hidden file stays hidden.
   problems=()
   printf '%s' "$section" >"$file"
@@ -288,7 +304,7 @@ if [ $platform = windows ]; then
     report "a folder that takes no new file, a file that may be written: saved in place"
     printf '%s' "$section" >"$file"; chown 65534:65534 "$file"
     run_set() { (cd "$work/player" && as_user "$wine" ../krelvashimon-host.exe set --file krelvashimon.ini "$@"); }
-    unchanged "failed: neither the folder nor the file may be written" 2 "access is denied (it may need administrator rights)" menu=New
+    unchanged "failed: neither the folder nor the file may be written" 2 "access is denied, and administrator rights may help. The system said: " menu=New
     run_set() { (cd "$work/player" && "$wine" ../krelvashimon-host.exe set --file krelvashimon.ini "$@"); }
     "$server" -k 2>/dev/null; "$server" -w 2>/dev/null
     chown 0:0 "$file"; chmod 755 "$work/player"

@@ -19,8 +19,9 @@
 # is driven from the keyboard as a person would: LABEL-settings-warning
 # (warnings as the check words them), LABEL-settings-folder-picker,
 # LABEL-settings-try-explorer (Explorer opened by Try),
-# LABEL-settings-save-as-administrator (a save refused while another program
-# holds the file, then done by the second instance that the button starts)
+# LABEL-settings-save-as-administrator (a save refused for want of rights,
+# then done by the second instance that the button starts; a file another
+# program holds is refused without that button)
 # and LABEL-settings-save-changes (closing with unsaved changes); what each
 # save wrote is checked line by line. Where the folder holds
 # krelvashimon-1.31-installer.exe, it is driven page by page:
@@ -69,6 +70,18 @@ if [ ! -s "$work/display" ]; then
   exit 1
 fi
 export DISPLAY=":$(cat "$work/display")"
+
+# Rights as an ordinary user meets them (step 13): root without the right
+# to pass over file permissions, for the Wine server too, which opens the
+# files. The server is started afresh under the same limit.
+server=${WINESERVER:-$(command -v wineserver)}
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && [ -n "$server" ]; then
+  WINEPREFIX=${WINEPREFIX:-$HOME/.wine} "$server" -k 2>/dev/null
+  WINEPREFIX=${WINEPREFIX:-$HOME/.wine} "$server" -w 2>/dev/null
+  printf '#!/bin/sh\nexec setpriv --bounding-set=-dac_override,-dac_read_search %s "$@"\n' "$wine" >"$work/wine"
+  chmod +x "$work/wine"
+  wine=$work/wine
+fi
 
 # Wine's own Marlett (the title bars' buttons) and Symbola (emoji), from the
 # system's packages into the prefix's fonts folder, where Wine looks first.
@@ -315,14 +328,41 @@ if [ -f krelvashimon-settings.exe ]; then
     if [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ]; then echo "saved with Enter: every other line kept"
     else fail "Save wrote:"; tr -d '\r' <krelvashimon.ini; fi
 
-    echo "== $label 13. a file held open: Save is refused, Save as administrator saves once it is free"
-    # The second instance gets the values on its command line: a label with
-    # quotes and a blank at its end, and a folder that ends in a backslash,
-    # must come through as typed.
+    echo "== $label 13a. a file held open: Save is refused, and administrator rights would not help"
     "$wine" hold_file.exe krelvashimon.ini >"$work/held" 2>/dev/null &
     holder=$!
     for _ in $(seq 150); do grep -q held "$work/held" 2>/dev/null && break; sleep 0.2; done
     grep -q held "$work/held" 2>/dev/null || fail "hold_file never held the file"
+    before_save=$(md5sum <krelvashimon.ini)
+    for _ in 1 2 3; do
+      raise_window "krelvashimon settings"
+      keys key alt+l ctrl+a
+      keys type 'Held'
+      keys key alt+s
+      for _ in $(seq 30); do [ "$(count_windows "krelvashimon settings")" -ge 2 ] && break 2; sleep 0.5; done
+    done
+    if [ "$(count_windows "krelvashimon settings")" -ge 2 ]; then
+      window_text "krelvashimon settings"
+      grep -q '^Static: Nothing was saved: .*another program holds it open' "$work/window_text" ||
+        { fail "the box does not say that another program holds the file:"; grep '^Static: ' "$work/window_text"; }
+      keys key Return
+      wait_for_count "krelvashimon settings" 1 || fail "the box did not close"
+      window_text "krelvashimon settings"
+      grep -q '^Button: Save as a&dministrator$' "$work/window_text" &&
+        fail "Save as administrator is offered for a file another program holds"
+      [ "$(md5sum <krelvashimon.ini)" = "$before_save" ] || fail "Save wrote to the file while it was held"
+    else
+      fail "Save with the file held open showed no box"
+    fi
+    "$wine" taskkill /f /im hold_file.exe >/dev/null 2>&1
+    for _ in $(seq 40); do kill -0 $holder 2>/dev/null || break; sleep 0.5; done
+
+    echo "== $label 13b. a folder and file that need rights: Save as administrator saves"
+    # The second instance gets the values on its command line: a label with
+    # quotes and a blank at its end, and a folder that ends in a backslash,
+    # must come through as typed. Under Wine it runs with the same rights,
+    # so the test grants them once it has started, as an administrator has.
+    chmod 555 . && chown 65534:65534 krelvashimon.ini
     before_save=$(md5sum <krelvashimon.ini)
     for _ in 1 2 3; do
       raise_window "krelvashimon settings"
@@ -339,16 +379,14 @@ if [ -f krelvashimon-settings.exe ]; then
       sleep 1  # the box's first painting
       picture $desktop settings-save-as-administrator
       window_text "krelvashimon settings"
-      grep -q '^Static: Nothing was saved: .*another program holds it open' "$work/window_text" ||
-        { fail "the box does not say that another program holds the file:"; grep '^Static: ' "$work/window_text"; }
-      [ "$(md5sum <krelvashimon.ini)" = "$before_save" ] || fail "Save wrote to the file while it was held"
+      grep -q '^Static: Nothing was saved: .*access is denied' "$work/window_text" ||
+        { fail "the box does not say that access is denied:"; grep '^Static: ' "$work/window_text"; }
+      [ "$(md5sum <krelvashimon.ini)" = "$before_save" ] || fail "Save wrote to the file without the rights"
       keys key Return
       wait_for_count "krelvashimon settings" 1 || fail "the box did not close"
-      "$wine" taskkill /f /im hold_file.exe >/dev/null 2>&1
-      for _ in $(seq 40); do kill -0 $holder 2>/dev/null || break; sleep 0.5; done
-      [ "$(md5sum <krelvashimon.ini)" = "$before_save" ] || fail "the file changed before Save as administrator"
+      chmod 755 . && chown 0:0 krelvashimon.ini
       traced=$(line_count "$work/settings.trace")
-      # Should the second instance still find the file held, its box is
+      # Should the second instance not save at a try, its box and ours are
       # answered and the button pressed again.
       for _ in 1 2 3; do
         raise_window "krelvashimon settings"
@@ -370,12 +408,11 @@ if [ -f krelvashimon-settings.exe ]; then
       else
         fail "Save as administrator wrote:"; tr -d '\r' <krelvashimon.ini
         picture $desktop settings-save-as-administrator-failed
-        pgrep -fa 'krelvashimon-settings|hold_file'
       fi
     else
-      fail "Save with the file held open showed no box"
+      fail "Save without the rights showed no box"
     fi
-    "$wine" taskkill /f /im hold_file.exe >/dev/null 2>&1
+    chmod 755 . && chown 0:0 krelvashimon.ini
 
     echo "== $label 14. closing with unsaved changes asks first"
     for _ in 1 2 3; do
