@@ -431,6 +431,27 @@ if [ -f krelvashimon-settings.exe ]; then
     else
       fail "no Save changes? box"
     fi
+
+    echo "== $label 14b. opening the window and closing it changes nothing, whatever the letter case"
+    printf '[krelvashimon]\r\nshow=Maximize\r\nroot=TRUE\r\nlocation=View\r\n' >krelvashimon.ini
+    before_open=$(md5sum <krelvashimon.ini)
+    "$wine" explorer "/desktop=$desktop,1024x768" ./krelvashimon-settings.exe 2>/dev/null &
+    if wait_for_window "krelvashimon settings"; then
+      for _ in 1 2 3; do
+        raise_window "krelvashimon settings"
+        keys key Escape
+        for _ in $(seq 20); do [ -z "$(window_id "krelvashimon settings")" ] && break 2; sleep 0.5; done
+        if [ "$(count_windows "krelvashimon settings")" -ge 2 ]; then
+          fail "closing the untouched window asked a question"
+          keys key n
+          break
+        fi
+      done
+      wait_gone "krelvashimon settings" || fail "the untouched window did not close"
+      [ "$(md5sum <krelvashimon.ini)" = "$before_open" ] || fail "opening and closing the window changed the file"
+    else
+      fail "no settings window for the untouched file"
+    fi
   else
     fail "no settings window"
   fi
