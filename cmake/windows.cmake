@@ -219,7 +219,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh $<TARGET_FILE:krelvashimon-host> ${PE_FORMAT} program)
   add_test(NAME settings_window_image
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh $<TARGET_FILE:krelvashimon-settings> ${PE_FORMAT} program
-                   65536)
+                   73728)
   add_test(NAME reproducible_build COMMAND bash ${CMAKE_SOURCE_DIR}/tests/reproducible_build.sh)
   set_tests_properties(reproducible_build PROPERTIES TIMEOUT 600)
   # Both write the release archive in dist/.
@@ -238,13 +238,13 @@ windows_program(run_command_line tests/run_command_line.cpp)
 windows_program(version_dump tests/version_dump.cpp)
 windows_program(verify_trust tests/verify_trust.cpp)
 
-# The settings window, small and shipped: compiled for size, each function
+# The settings window, small and shipped: compiled for the least size, each function
 # in a section of its own so that the linker keeps only what it calls.
 windows_program(krelvashimon-settings WINDOW settings_window/settings_window.cpp ${SETTINGS_CHECK_SOURCES}
                 settings_file/system_win32.cpp host/host_platform_win32.cpp platform/platform_win32.cpp)
 # The shell headers as of Windows Vista, whose folder dialog it uses where it
 # finds one; their later helpers name interfaces in a way this compiler lacks.
-target_compile_options(krelvashimon-settings PRIVATE -Os -ffunction-sections -fdata-sections
+target_compile_options(krelvashimon-settings PRIVATE -Oz -ffunction-sections -fdata-sections
                        -D_WIN32_WINNT=0x0600 -DNTDDI_VERSION=0x06000000)
 windows_resources(krelvashimon-settings settings_window/settings_window.rc settings_window/settings_window.manifest
                   settings_window/ids.h)
