@@ -277,6 +277,18 @@ if [ $platform = windows ]; then
   rm -rf "${work:?}/$deep_name"
   report "a file whose path is 250 characters long"
 
+  # A new file left beside the old one by a save that crashed is removed by
+  # the next save; one just made (another save's, perhaps) is not.
+  problems=()
+  printf '%s' "$section" >"$file"
+  printf 'half' >"$file.new-1234-5678"; touch -d '-2 minutes' "$file.new-1234-5678"
+  printf 'fresh' >"$file.new-8765-4321"
+  run_set menu=New >"$work/stdout" 2>"$work/stderr" || fail "set exited $?"
+  [ -e "$file.new-1234-5678" ] && fail "the crashed save's file is still there"
+  [ -e "$file.new-8765-4321" ] || fail "a fresh new file was removed"
+  rm -f "$file".new-*
+  report "a new file left by a crash is removed, a fresh one kept"
+
   # ReplaceFileW keeps the old file's attributes: a hidden file stays hidden.
   problems=()
   printf '%s' "$section" >"$file"
