@@ -226,10 +226,11 @@ row "UTF-16 BE: Windows reads no such file" =keep \
   'shows: menu = "Big end" (from the file)'
 unicode_settings "$work/krelvashimon.ini" "[krelvashimon]" 'menu=Odd'
 printf 'x' >>"$work/krelvashimon.ini"
-# Wine reads the stray byte as a character of its own; the native reader drops it.
+# The stray byte of a little-endian file is a character of its own, to Wine
+# and its native twin.
 row "UTF-16 with a stray last byte" =keep \
   'warning: the file is UTF-16 text with a stray last byte (an odd number of bytes, as a command prompt'"'"'s "echo ... >>" leaves); set and the settings window save nothing until it is removed' \
-  'windows warning: x: a line without "=" sets nothing and is skipped' \
+  'warning: x: a line without "=" sets nothing and is skipped' \
   'shows: menu = "Odd" (from the file)'
 row "a header without ]: the section to Windows, none to Wine" $'[krelvashimon\nmenu=A\n' \
   'warning: [krelvashimon: a header without "]"; Windows reads it as the section [krelvashimon], Wine as no header; set and the settings window write it as [krelvashimon]' \
