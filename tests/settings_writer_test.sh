@@ -300,28 +300,37 @@ if [ $platform = windows ]; then
   (cd "$work/player" && "$wine" cmd /c attrib -h krelvashimon.ini) >/dev/null 2>&1
   report "a hidden file stays hidden"
 
-  # Rights, as an ordinary user meets them: root without the right to pass
-  # over file permissions, for the Wine server too, which opens the files.
+  # Rights, as an ordinary user meets them; for root, without the right to
+  # pass over file permissions, for the Wine server too, which opens the
+  # files. A file of mode 0464 is not Wine's read-only (a group may write
+  # it), yet its owner may not write it.
   server=${WINESERVER:-$(command -v wineserver)}
-  if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && [ -n "$server" ]; then
+  as_user=""
+  if [ "$(id -u)" != 0 ]; then
+    as_user=yes
+    limited() { "$@"; }
+  elif command -v setpriv >/dev/null && [ -n "$server" ]; then
+    as_user=yes
     "$server" -k 2>/dev/null; "$server" -w 2>/dev/null
-    as_user() { setpriv --bounding-set=-dac_override,-dac_read_search "$@"; }
+    limited() { setpriv --bounding-set=-dac_override,-dac_read_search "$@"; }
+  fi
+  if [ -n "$as_user" ]; then
     chmod 555 "$work/player"
     printf '%s' "$section" >"$file"; chmod 644 "$file"
     problems=()
-    (cd "$work/player" && as_user "$wine" ../krelvashimon-host.exe set --file krelvashimon.ini menu=New) \
+    (cd "$work/player" && limited "$wine" ../krelvashimon-host.exe set --file krelvashimon.ini menu=New) \
       >"$work/stdout" 2>"$work/stderr" || fail "set exited $?"
     grep -q "^saved in place " "$work/stdout" || fail "set does not say that it saved in place"
     grep -q 'menu=New' "$file" || fail "menu=New was not saved"
     report "a folder that takes no new file, a file that may be written: saved in place"
-    printf '%s' "$section" >"$file"; chown 65534:65534 "$file"
-    run_set() { (cd "$work/player" && as_user "$wine" ../krelvashimon-host.exe set --file krelvashimon.ini "$@"); }
+    printf '%s' "$section" >"$file"; chmod 0464 "$file"
+    run_set() { (cd "$work/player" && limited "$wine" ../krelvashimon-host.exe set --file krelvashimon.ini "$@"); }
     unchanged "failed: neither the folder nor the file may be written" 2 "access is denied, and administrator rights may help. The system said: " menu=New
     run_set() { (cd "$work/player" && "$wine" ../krelvashimon-host.exe set --file krelvashimon.ini "$@"); }
-    "$server" -k 2>/dev/null; "$server" -w 2>/dev/null
-    chown 0:0 "$file"; chmod 755 "$work/player"
+    [ "$(id -u)" = 0 ] && { "$server" -k 2>/dev/null; "$server" -w 2>/dev/null; }
+    chmod 644 "$file"; chmod 755 "$work/player"
   else
-    skipped+=("rights: not root, or no setpriv or wineserver to run as an ordinary user would")
+    skipped+=("rights: running as root without setpriv or wineserver to drop the right to pass over permissions")
   fi
 
   # A copy in VirtualStore, as Windows makes for a player without a

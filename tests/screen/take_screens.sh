@@ -362,7 +362,9 @@ if [ -f krelvashimon-settings.exe ]; then
     # quotes and a blank at its end, and a folder that ends in a backslash,
     # must come through as typed. Under Wine it runs with the same rights,
     # so the test grants them once it has started, as an administrator has.
-    chmod 555 . && chown 65534:65534 krelvashimon.ini
+    # A file of mode 0464 is not Wine's read-only, yet its owner may not
+    # write it.
+    chmod 555 . && chmod 0464 krelvashimon.ini
     before_save=$(md5sum <krelvashimon.ini)
     for _ in 1 2 3; do
       raise_window "krelvashimon settings"
@@ -384,7 +386,7 @@ if [ -f krelvashimon-settings.exe ]; then
       [ "$(md5sum <krelvashimon.ini)" = "$before_save" ] || fail "Save wrote to the file without the rights"
       keys key Return
       wait_for_count "krelvashimon settings" 1 || fail "the box did not close"
-      chmod 755 . && chown 0:0 krelvashimon.ini
+      chmod 755 . && chmod 644 krelvashimon.ini
       traced=$(line_count "$work/settings.trace")
       # Should the second instance not save at a try, its box and ours are
       # answered and the button pressed again.
@@ -412,7 +414,7 @@ if [ -f krelvashimon-settings.exe ]; then
     else
       fail "Save without the rights showed no box"
     fi
-    chmod 755 . && chown 0:0 krelvashimon.ini
+    chmod 755 . && chmod 644 krelvashimon.ini
 
     echo "== $label 14. closing with unsaved changes asks first"
     for _ in 1 2 3; do
