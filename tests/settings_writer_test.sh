@@ -290,15 +290,25 @@ if [ $platform = windows ]; then
   report "a new file left by a crash is removed, a fresh one kept"
 
   # ReplaceFileW keeps the old file's attributes: a hidden file stays hidden.
-  problems=()
-  printf '%s' "$section" >"$file"
-  (cd "$work/player" && "$wine" cmd /c attrib +h krelvashimon.ini) >/dev/null 2>&1
-  run_set menu=New >"$work/stdout" 2>"$work/stderr" || fail "set exited $?"
-  attributes=$(cd "$work/player" && "$wine" cmd /c attrib krelvashimon.ini 2>/dev/null | tr -d '\r')
-  [[ $attributes == *H*krelvashimon.ini* ]] || fail "the file is no longer hidden: [$attributes]"
-  grep -q 'menu=New' "$file" || fail "menu=New was not saved"
-  (cd "$work/player" && "$wine" cmd /c attrib -h krelvashimon.ini) >/dev/null 2>&1
-  report "a hidden file stays hidden"
+  # Wine keeps the attribute in an extended attribute of the Unix file,
+  # which not every file system holds (tmpfs before Linux 6.6), so the file
+  # lies on drive C:, in the Wine prefix.
+  hidden_windows='C:\krelvashimon writer test\krelvashimon.ini'
+  hidden=$("$wine" winepath -u "$hidden_windows" 2>/dev/null | tr -d '\r')
+  attributes_of() { "$wine" cmd /c attrib "$hidden_windows" 2>/dev/null | tr -d '\r'; }
+  mkdir -p "$(dirname "$hidden")" && printf '%s' "$section" >"$hidden"
+  "$wine" cmd /c attrib +h "$hidden_windows" >/dev/null 2>&1
+  if [[ $(attributes_of) == *H*krelvashimon.ini* ]]; then
+    problems=()
+    (cd "$work" && "$wine" ./krelvashimon-host.exe set --file "$hidden_windows" menu=New) >"$work/stdout" 2>"$work/stderr" ||
+      fail "set exited $?"
+    [[ $(attributes_of) == *H*krelvashimon.ini* ]] || fail "the file is no longer hidden: [$(attributes_of)]"
+    grep -q 'menu=New' "$hidden" || fail "menu=New was not saved"
+    report "a hidden file stays hidden"
+  else
+    skipped+=("a hidden file stays hidden: Wine cannot hide a file on this file system ($(df -T "$hidden" | awk 'NR == 2 {print $2}'))")
+  fi
+  rm -rf "$(dirname "$hidden")"
 
   # Rights, as an ordinary user meets them; for root, without the right to
   # pass over file permissions, for the Wine server too, which opens the
