@@ -36,7 +36,7 @@
 set -uo pipefail
 label=$1 outbox=$2
 wine=${WINE:-wine}
-mkdir -p "$outbox"
+mkdir -p "$outbox" && outbox=$(cd "$outbox" && pwd)  # steps 9 to 14 run in another folder
 work=$(mktemp -d)
 xvfb_pid=""
 cleanup() {
