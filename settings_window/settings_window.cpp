@@ -171,10 +171,6 @@ __declspec(noinline) void load(HWND dialog) {
     CheckDlgButton(dialog, IDC_ROOT, std::strcmp(state.loaded[3].get_text(), "1") == 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, IDC_FOLDER, std::strcmp(state.loaded[4].get_text(), "1") == 0 ? BST_CHECKED : BST_UNCHECKED);
     fill_list(dialog, IDC_SHOW, show_choices, 3, state.loaded[5].get_text(), state.show_other);
-    kvo::string8 copy;
-    ShowWindow(GetDlgItem(dialog, IDC_MOVE_ASIDE),
-               state.file.get_length() && settings_system::virtual_store_copy(state.file.get_text(), copy) ? SW_SHOW
-                                                                                                           : SW_HIDE);
 }
 
 void append_line(kvo::string8& shown, const char* line) {
@@ -208,7 +204,8 @@ void describe_edit(const edit_result& result, const growable<std::uint8_t>& byte
                            "in the file differently.");
 }
 
-// The warnings the settings check gives for the file as it would be saved:
+// The warnings the settings check gives for the file as it would be saved,
+// and the button that moves a VirtualStore copy aside while there is one:
 // the check runs on a copy with the pending changes made.
 __declspec(noinline) void show_warnings(HWND dialog) {
     pending p;
@@ -270,7 +267,9 @@ __declspec(noinline) void show_warnings(HWND dialog) {
         line = end ? end + 1 : line + length;
     }
     kvo::string8 store;
-    if (state.file.get_length() && settings_system::virtual_store_copy(state.file.get_text(), store)) {
+    bool has_copy = state.file.get_length() && settings_system::virtual_store_copy(state.file.get_text(), store);
+    ShowWindow(GetDlgItem(dialog, IDC_MOVE_ASIDE), has_copy ? SW_SHOW : SW_HIDE);
+    if (has_copy) {
         shown.append("Windows keeps another copy of this file at ", kvo::whole_text);
         shown.append(store.get_text(), kvo::whole_text);
         shown.append("; ", kvo::whole_text);

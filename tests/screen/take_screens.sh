@@ -310,6 +310,9 @@ if [ -f krelvashimon-settings.exe ]; then
     if wait_for_window "Try Folder"; then
       sleep 3  # Explorer fills its window after it appears
       picture $desktop settings-try-explorer
+      # The copy is gone since the path was typed: so is its button.
+      window_text "krelvashimon settings"
+      grep -q '^Button: &Move the copy aside$' "$work/window_text" && fail "the button to move a copy that is gone stays"
     else
       fail "Try opened no Explorer window on Try Folder"
     fi
