@@ -304,7 +304,18 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
         }
         written = false;
         error = GetLastError();
-        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) MoveFileExW(backup.get(), target.get(), MOVEFILE_WRITE_THROUGH);
+        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 &&
+            !MoveFileExW(backup.get(), target.get(), MOVEFILE_WRITE_THROUGH)) {
+            // Neither name could be given back: the old bytes stay under
+            // the backup's, and the message names it.
+            DeleteFileW(temporary.get());
+            kvo::string8 kept;
+            utf8_from_wide(backup.get(), kept);
+            explain(outcome.reason, "cannot write ", path, error);
+            outcome.reason.append("; the old file is kept as ", kvo::whole_text);
+            outcome.reason.append(kept.get_text(), kvo::whole_text);
+            return;
+        }
     } else if (written && !MoveFileExW(temporary.get(), target.get(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         written = false;
         error = GetLastError();
