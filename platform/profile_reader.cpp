@@ -585,10 +585,9 @@ public:
     bool finish(Scan& scan) {
         bool go_on = true;
         utf8_.finish(unit_feeder(scan, go_on));
-        // A stray last byte of a little-endian file is a character of its
-        // own; a big-endian file's is dropped.
-        if (go_on && pending_first_ >= 0 && encoding_ == encoding::utf16_little_endian)
-            go_on = scan.feed(static_cast<unit>(pending_first_));
+        // A UTF-16 file's stray last byte is dropped: Wine's builds do not
+        // agree on it (the 64-bit one reads a character there, the 32-bit
+        // one none), and Windows documents nothing.
         return go_on;
     }
 

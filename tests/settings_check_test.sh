@@ -224,13 +224,12 @@ row "UTF-8 with its byte-order mark: Windows reads it as ANSI" $'\xef\xbb\xbf[kr
 row "UTF-16 BE: Windows reads no such file" =keep \
   'warning: the file is UTF-16 BE: Windows reads no such file, so every key takes its default there (Wine reads it); save it as "Unicode" (Notepad'"'"'s "UTF-16 LE"), or let set or the settings window convert it' \
   'shows: menu = "Big end" (from the file)'
-unicode_settings "$work/krelvashimon.ini" "[krelvashimon]" 'menu=Odd'
+# What Wine makes of the stray byte differs between its builds, so it ends
+# a section of no interest here.
+unicode_settings "$work/krelvashimon.ini" "[krelvashimon]" 'menu=Odd' '[other]'
 printf 'x' >>"$work/krelvashimon.ini"
-# The stray byte of a little-endian file is a character of its own, to Wine
-# and its native twin.
 row "UTF-16 with a stray last byte" =keep \
   'warning: the file is UTF-16 text with a stray last byte (an odd number of bytes, as a command prompt'"'"'s "echo ... >>" leaves); set and the settings window save nothing until it is removed' \
-  'warning: x: a line without "=" sets nothing and is skipped' \
   'shows: menu = "Odd" (from the file)'
 row "a header without ]: the section to Windows, none to Wine" $'[krelvashimon\nmenu=A\n' \
   'warning: [krelvashimon: a header without "]"; Windows reads it as the section [krelvashimon], Wine as no header; set and the settings window write it as [krelvashimon]' \

@@ -407,8 +407,11 @@ if [ -f krelvashimon-settings.exe ]; then
           sleep 0.5
         done
       done
-      new_lines "$work/settings.trace" "$traced" | grep -q 'CreateProcessInternalW .*krelvashimon-settings\.exe.* --save ' ||
-        fail "Save as administrator started no second instance with --save"
+      # Wine writes its trace as it goes; under emulation a line may come late.
+      started() { new_lines "$work/settings.trace" "$traced" | grep -aq 'CreateProcessInternalW .*krelvashimon-settings\.exe.* --save '; }
+      for _ in $(seq 20); do started && break; sleep 0.5; done
+      started || { fail "Save as administrator started no second instance with --save; the trace says:"
+                   new_lines "$work/settings.trace" "$traced" | grep -a 'CreateProcess' | cut -c1-300; }
       if saved; then echo "saved as administrator: as typed, every other line kept"
       else
         fail "Save as administrator wrote:"; tr -d '\r' <krelvashimon.ini
