@@ -180,7 +180,7 @@ window_text() { in_desktop "$desktop" window_text.exe "$1" | tr -d '\r' >"$work/
 # lines; fails naming WHAT otherwise.
 shows() {
   local i
-  for i in $(seq 40); do new_lines "$1" "$2" | grep -qxF -- "$3" && return 0; sleep 0.5; done
+  for i in $(seq 40); do new_lines "$1" "$2" | grep -xF -- "$3" >/dev/null && return 0; sleep 0.5; done
   fail "$4: no line [$3]; the host printed:"; new_lines "$1" "$2" | tail -5
   return 1
 }
@@ -407,8 +407,13 @@ if [ -f krelvashimon-settings.exe ]; then
           sleep 0.5
         done
       done
-      # Wine writes its trace as it goes; under emulation a line may come late.
-      started() { new_lines "$work/settings.trace" "$traced" | grep -aq 'CreateProcessInternalW .*krelvashimon-settings\.exe.* --save '; }
+      # Wine writes its trace as it goes; under emulation a line may come
+      # late. grep reads to the end: with pipefail, a reader that stops at
+      # the first match fails the pipe when the trace is long.
+      started() {
+        new_lines "$work/settings.trace" "$traced" |
+          grep -a 'CreateProcessInternalW .*krelvashimon-settings\.exe.* --save ' >/dev/null
+      }
       for _ in $(seq 20); do started && break; sleep 0.5; done
       started || { fail "Save as administrator started no second instance with --save; the trace says:"
                    new_lines "$work/settings.trace" "$traced" | grep -a 'CreateProcess' | cut -c1-300; }
