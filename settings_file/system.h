@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "settings_file/growable.h"
 #include "text/string8.h"
@@ -43,6 +44,17 @@ struct file_before {
     bool existed;
     const growable<std::uint8_t>* bytes;  // when it existed
 };
+
+// Whether the file at path still holds what was read (read through
+// read_file, as it was then).
+inline bool unchanged_since(const char* path, const file_before& before) {
+    growable<std::uint8_t> now;
+    kvo::string8 ignored;
+    read_status status = read_file(path, now, ignored);
+    if (!before.existed) return status == read_status::missing;
+    return status == read_status::read && now.size() == before.bytes->size() &&
+           (now.size() == 0 || std::memcmp(now.data(), before.bytes->data(), now.size()) == 0);
+}
 
 enum class replace_status {
     replaced,           // the new file took the old one's place

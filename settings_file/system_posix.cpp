@@ -113,15 +113,6 @@ bool write_all(int file, const std::uint8_t* bytes, std::size_t length) {
     return true;
 }
 
-bool unchanged_since(const char* path, const file_before& before) {
-    growable<std::uint8_t> now;
-    kvo::string8 ignored;
-    read_status status = read_file(path, now, ignored);
-    if (!before.existed) return status == read_status::missing;
-    return status == read_status::read && now.size() == before.bytes->size() &&
-           (now.size() == 0 || std::memcmp(now.data(), before.bytes->data(), now.size()) == 0);
-}
-
 // New files left beside the target by a save that crashed: a minute old at
 // least, so that another writer's is never taken from under it.
 void remove_stale_temporaries(const char* target) {

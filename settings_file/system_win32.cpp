@@ -172,16 +172,6 @@ bool write_all(HANDLE file, const std::uint8_t* bytes, std::size_t length, DWORD
     return true;
 }
 
-// Whether the file still holds what the edit read.
-bool unchanged_since(const char* path, const file_before& before) {
-    growable<std::uint8_t> now;
-    kvo::string8 ignored;
-    read_status status = read_file(path, now, ignored);
-    if (!before.existed) return status == read_status::missing;
-    return status == read_status::read && now.size() == before.bytes->size() &&
-           (now.size() == 0 || std::memcmp(now.data(), before.bytes->data(), now.size()) == 0);
-}
-
 // New files left beside the target by a save that crashed: a minute old at
 // least, so that another writer's is never taken from under it.
 void remove_stale_temporaries(const wide_text& target) {
@@ -345,9 +335,11 @@ bool virtual_store_copy(const char* path, kvo::string8& copy) {
         if (units < 3 || units >= MAX_PATH || folder[1] != L':' || lstrlenW(text) <= static_cast<int>(units) ||
             text[units] != L'\\')
             continue;
-        wide_text start(path);
-        start.data()[units] = 0;
-        under_covered = under_covered || lstrcmpiW(start.get(), folder) == 0;
+        // The path's first units, compared in place.
+        wchar_t after = full.data()[units];
+        full.data()[units] = 0;
+        under_covered = under_covered || lstrcmpiW(full.get(), folder) == 0;
+        full.data()[units] = after;
     }
     if (!under_covered) return false;
     wchar_t local[MAX_PATH];

@@ -242,12 +242,13 @@ __declspec(noinline) void show_warnings(HWND dialog) {
             settings_system::replace_outcome outcome;
             settings_system::replace_file(copy.get(), edited.data(), edited.size(), nullptr, outcome);
             checked = outcome.status == settings_system::replace_status::replaced;
-            if (!checked) reason.assign(outcome.reason.get_text(), kvo::whole_text);
             if (checked) {
                 host_platform::capture_output(&report);
                 check_settings(copy.get());
                 host_platform::capture_output(nullptr);
                 DeleteFileW(name);
+            } else {
+                reason.assign(outcome.reason.get_text(), kvo::whole_text);
             }
         } else {
             reason.assign("the folder for temporary files (TEMP) has no usable path", kvo::whole_text);
@@ -481,21 +482,29 @@ __declspec(noinline) bool save(HWND dialog, bool as_administrator) {
 
 // ---- the player's folder ----
 
-__declspec(noinline) bool holds_player(const wchar_t* folder) {
-    wchar_t pattern[MAX_PATH + 16];
-    wsprintfW(pattern, L"%s\\krelvashimon.ini", folder);
-    if (GetFileAttributesW(pattern) != INVALID_FILE_ATTRIBUTES) return true;
-    wsprintfW(pattern, L"%s\\*.exe", folder);
+// Whether a player's folder holds a program other than ours.
+__declspec(noinline) bool holds_program(const wchar_t* folder) {
+    wide_text pattern;
+    pattern.append(folder);
+    pattern.append(L"\\*.exe");
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(pattern, &found);
+    HANDLE search = FindFirstFileW(pattern.get(), &found);
     if (search == INVALID_HANDLE_VALUE) return false;
-    bool player = false;
+    bool program = false;
     do {
-        player = lstrcmpiW(found.cFileName, L"krelvashimon-settings.exe") != 0 &&
-                 lstrcmpiW(found.cFileName, L"krelvashimon-host.exe") != 0;
-    } while (!player && FindNextFileW(search, &found));
+        program = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                  lstrcmpiW(found.cFileName, L"krelvashimon-settings.exe") != 0 &&
+                  lstrcmpiW(found.cFileName, L"krelvashimon-host.exe") != 0;
+    } while (!program && FindNextFileW(search, &found));
     FindClose(search);
-    return player;
+    return program;
+}
+
+// The folder of a player: it holds the settings file or a player's program.
+__declspec(noinline) bool holds_player(const wchar_t* folder) {
+    wchar_t settings[MAX_PATH + 24];
+    wsprintfW(settings, L"%s\\krelvashimon.ini", folder);
+    return GetFileAttributesW(settings) != INVALID_FILE_ATTRIBUTES || holds_program(folder);
 }
 
 __declspec(noinline) void use_folder(HWND dialog, const wchar_t* folder) {
@@ -621,24 +630,6 @@ INT_PTR CALLBACK dialog_procedure(HWND dialog, UINT message, WPARAM w, LPARAM) {
         MessageBoxW(dialog, L"Out of memory: nothing was saved.", L"krelvashimon settings", MB_OK | MB_ICONERROR);
         return TRUE;
     }
-}
-
-// Whether a player's folder holds a program other than ours.
-__declspec(noinline) bool holds_program(const wchar_t* folder) {
-    wide_text pattern;
-    pattern.append(folder);
-    pattern.append(L"\\*.exe");
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(pattern.get(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    bool program = false;
-    do {
-        program = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                  lstrcmpiW(found.cFileName, L"krelvashimon-settings.exe") != 0 &&
-                  lstrcmpiW(found.cFileName, L"krelvashimon-host.exe") != 0;
-    } while (!program && FindNextFileW(search, &found));
-    FindClose(search);
-    return program;
 }
 
 // What the elevated instance may write, since any program can start it with
