@@ -274,7 +274,26 @@ windows_program(code_page_dump tests/code_page_dump.cpp)
 windows_program(utf8_dump tests/utf8_dump.cpp)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  add_test(NAME screen_64bit_explorer_windows_and_warning_box
+  # The release's 64-bit twin: the same installer script built for amd64
+  # around this build's programs, so that its whole table and its pages run
+  # under wine64; the 32-bit one runs its silent install once under 32-bit
+  # Wine.
+  set(TWIN_INSTALLER ${CMAKE_BINARY_DIR}/twin/krelvashimon-${KRELVASHIMON_VERSION}-installer.exe)
+  add_custom_command(OUTPUT ${TWIN_INSTALLER}
+                     COMMAND ${CMAKE_COMMAND} -E env KRELVASHIMON_BUILD=${CMAKE_BINARY_DIR}
+                             KRELVASHIMON_DIST=${CMAKE_BINARY_DIR}/twin KRELVASHIMON_INSTALLER_TARGET=amd64-unicode
+                             bash ${CMAKE_SOURCE_DIR}/scripts/package
+                     DEPENDS krelvashimon krelvashimon-host krelvashimon-settings ${CMAKE_SOURCE_DIR}/installer/krelvashimon.nsi
+                             ${CMAKE_SOURCE_DIR}/scripts/package ${CMAKE_SOURCE_DIR}/package/README.txt
+                             ${CMAKE_SOURCE_DIR}/package/krelvashimon.ini
+                     VERBATIM)
+  add_custom_target(twin_installer ALL DEPENDS ${TWIN_INSTALLER})
+  add_test(NAME installer_under_wine64
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/installer_test.sh --wine64 ${TWIN_INSTALLER} $<TARGET_FILE:krelvashimon>
+                   $<TARGET_FILE:abi_host> $<TARGET_FILE:hold_file> $<TARGET_FILE:run_command_line>
+                   "amd64 build of the installer under wine64")
+  set_tests_properties(installer_under_wine64 PROPERTIES TIMEOUT 600)
+  add_test(NAME screen_64bit_explorer_menu_settings_window_and_installer
            COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/windows-screen ${CMAKE_BINARY_DIR}/../screens ${CMAKE_BINARY_DIR})
-  set_tests_properties(screen_64bit_explorer_windows_and_warning_box PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE)
+  set_tests_properties(screen_64bit_explorer_menu_settings_window_and_installer PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
 endif()

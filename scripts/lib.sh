@@ -22,8 +22,8 @@ NATIVE_PACKAGES=(cmake make g++ clang libclang-rt-14-dev libgtest-dev googletest
 # with lld-link against import libraries made by llvm-dlltool; the mingw-w64
 # compilers are there for their C and libstdc++ headers.
 WINDOWS_PACKAGES=(clang lld llvm g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 zip unzip nsis osslsigncode openssl)
-SCREEN_PACKAGES=(xvfb x11-utils x11-apps xdotool imagemagick fonts-wqy-microhei fonts-wine fonts-symbola)
-VM_PACKAGES=(qemu-system-x86 mmdebstrap e2fsprogs)
+SCREEN_PACKAGES=(xvfb x11-utils xdotool imagemagick fonts-wqy-microhei fonts-wine fonts-symbola)
+VM_PACKAGES=(qemu-system-x86 mmdebstrap e2fsprogs dpkg-dev)
 
 # True when this machine's kernel runs 32-bit x86 programs (then 32-bit
 # Wine runs directly, without the emulated VM): a 32-bit static program

@@ -6,7 +6,8 @@
 # Wine 8 shows a symbolic link to a folder as a reparse point, as Windows
 # does, but not one to a file, so only the folder's row runs here.
 # Each refused row must exit 1 and leave no file; its box is shown to
-# nobody (no display), so the run never waits on it.
+# nobody (no display), so the run never waits on it. With
+# ELEVATED_SAVE_ROWS=once only the first row, the save, runs.
 #
 #   elevated_save_test.sh --wine64 SETTINGS.exe
 #   elevated_save_test.sh --wine SETTINGS.exe [LABEL]
@@ -48,16 +49,18 @@ row() {
 
 row "a settings file in a player's folder is saved" 0 "$work/player/krelvashimon.ini" \
   "grep -q 'menu=Mine' '$work/player/krelvashimon.ini'" menu=Mine
-row "another name is refused: a script in a Startup folder" 1 "$work/startup/evil.cmd" \
-  "[ ! -e '$work/startup/evil.cmd' ]" 'path=x & net user'
-row "a folder without a program is refused" 1 "$work/empty/krelvashimon.ini" \
-  "[ ! -e '$work/empty/krelvashimon.ini' ]" menu=Mine
-row "a folder that holds only our own programs is refused" 1 "$work/ours/krelvashimon.ini" \
-  "[ ! -e '$work/ours/krelvashimon.ini' ]" menu=Mine
-row "a folder reached through a symbolic link is refused" 1 "$work/linked/krelvashimon.ini" \
-  "grep -q 'menu=Mine' '$work/player/krelvashimon.ini'" menu=Other
-row "a key the component does not read is refused" 1 "$work/player/krelvashimon.ini" \
-  "! grep -q 'colour' '$work/player/krelvashimon.ini'" colour=blue
+if [ "${ELEVATED_SAVE_ROWS:-all}" != once ]; then
+  row "another name is refused: a script in a Startup folder" 1 "$work/startup/evil.cmd" \
+    "[ ! -e '$work/startup/evil.cmd' ]" 'path=x & net user'
+  row "a folder without a program is refused" 1 "$work/empty/krelvashimon.ini" \
+    "[ ! -e '$work/empty/krelvashimon.ini' ]" menu=Mine
+  row "a folder that holds only our own programs is refused" 1 "$work/ours/krelvashimon.ini" \
+    "[ ! -e '$work/ours/krelvashimon.ini' ]" menu=Mine
+  row "a folder reached through a symbolic link is refused" 1 "$work/linked/krelvashimon.ini" \
+    "grep -q 'menu=Mine' '$work/player/krelvashimon.ini'" menu=Other
+  row "a key the component does not read is refused" 1 "$work/player/krelvashimon.ini" \
+    "! grep -q 'colour' '$work/player/krelvashimon.ini'" colour=blue
+fi
 
 echo "elevated save ($label): $((rows - failures)) of $rows rows as expected"
 [ $failures -eq 0 ]

@@ -6,20 +6,29 @@
 # byte; the Uninstall entry's values; the installed component loaded by the
 # test host from there; a DLL held open, which must stop the install before
 # anything changes; and the quiet uninstall, which removes what the
-# installer put there and nothing else.
+# installer put there and nothing else. With INSTALLER_ROWS=once, only the
+# first install and its quiet uninstall run.
 #
-#   installer_test.sh INSTALLER.exe krelvashimon.dll abi_host.exe hold_file.exe run_command_line.exe
-#   (WINE: the Wine command, default wine)
+#   installer_test.sh [--wine64] INSTALLER.exe krelvashimon.dll abi_host.exe hold_file.exe run_command_line.exe LABEL
+#   (WINE: the Wine command, default wine; --wine64: wine64 in a prefix of
+#   the run's own)
 #
 # Command lines go to the installer exactly as written (run_command_line):
 # Wine would quote an argument holding a space, and NSIS ignores a quoted
 # "/D=".
 set -u
 export LC_ALL=C.UTF-8
-wine=${WINE:-wine}
 work=$(mktemp -d)
 holder=""
-cleanup() { [ -n "$holder" ] && kill "$holder" 2>/dev/null; rm -rf "$work"; }
+wine=${WINE:-wine} stop_wine=:
+if [ "$1" = --wine64 ]; then
+  shift
+  source "$(dirname "$0")/../scripts/wine.sh"
+  wine_prefix "$work/prefix"
+  wine=$WINE64 stop_wine=wine_stop
+fi
+label=$6
+cleanup() { [ -n "$holder" ] && kill "$holder" 2>/dev/null; $stop_wine; rm -rf "$work"; }
 trap cleanup EXIT
 cp "$1" "$work/installer.exe"; cp "$2" "$work/krelvashimon.dll"; cp "$3" "$work/abi_host.exe"
 cp "$4" "$work/hold_file.exe"; cp "$5" "$work/run_command_line.exe"
@@ -78,6 +87,8 @@ until_gone "$found/krelvashimon-uninstall.exe" || fail "the uninstaller is still
 [ -z "$(entry krelvashimon)" ] || fail "the Uninstall entry is left"
 report "the quiet uninstall there: the folder it made goes, the settings stay"
 "$wine" reg delete "$entries\\quelmodrin" /f >/dev/null 2>&1
+summary() { echo "installer ($label): $passed of $rows rows as expected"; [ "$passed" -eq "$rows" ]; }
+if [ "${INSTALLER_ROWS:-all}" = once ]; then summary; exit; fi
 
 # 2. Over a hand-made earlier install, in a folder no code page holds.
 player_name='Плеер 🎵'
@@ -155,5 +166,4 @@ cmp -s settings.before "$player/krelvashimon.ini" || fail "the settings file cha
 [ -d "$player/components" ] || fail "the player's components folder went"
 report "the quiet uninstall: its files and entry gone, the settings and the player's files kept"
 
-echo "installer: $passed of $rows rows as expected"
-[ "$passed" -eq "$rows" ]
+summary

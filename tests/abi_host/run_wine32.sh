@@ -6,10 +6,20 @@
 # frame handler and msvcrt's, the shipped host program's settings check and
 # writer against their tables of settings files, the settings window's
 # elevated save against what it must refuse, the installer's silent
-# install, upgrade and uninstall, and the pictures of what a
-# person sees (saved in
+# install and uninstall, and the pictures of what a person sees (saved in
 # build/screens as 32-bit-*.png). Each step reports its own exit status and
-# is judged on its own; a step that is missing from the output fails the run.
+# seconds and is judged on its own; a step that is missing from the output
+# fails the run.
+#
+# Where this kernel runs 32-bit code, every row of every step runs. In the
+# emulated VM, where each second is some ten of the host's, the steps whose
+# rows only repeat what the 64-bit twins show under wine64 (built from the
+# same sources) run once per shipped program: the settings window's
+# elevated save (its refusals run on the 64-bit window), the installer's
+# silent install and uninstall (its whole table runs on the amd64 build of
+# the same installer script), and one picture of the player's menu and one of
+# the settings window (the window's and the installer's screen steps run
+# on the 64-bit twins).
 #
 #   run_wine32.sh BUILD_FOLDER
 set -u
@@ -35,7 +45,15 @@ cp "$root/package/krelvashimon.ini" "$payload/package/"
 cp "$root/tests/installer_test.sh" "$payload/tests/"
 KRELVASHIMON_DIST="$payload" KRELVASHIMON_BUILD="$build" "$root/scripts/package" >/dev/null || { echo "FAIL: cannot build the installer"; exit 1; }
 cat >"$payload/run.sh" <<'SCRIPT'
-step() { local name=$1; shift; echo "== step $name"; "$@"; echo "== end $name: exit $?"; }
+step() {
+  local name=$1 start=$SECONDS; shift
+  echo "== step $name"; "$@"
+  local status=$?
+  echo "== end $name: exit $status ($((SECONDS - start)) s)"
+}
+# In the emulated VM the rows that only repeat the 64-bit twins' are left to
+# them (see above).
+once=${KRELVASHIMON_IN_EMULATED_VM:+once}
 # Wine names each import it cannot bind; an XP twin must need none.
 xp() { (cd xp && WINEDEBUG=warn+module wine abi_host.exe "$@" 2>module.log; status=$?
         grep 'No implementation' module.log; exit $status); }
@@ -50,11 +68,11 @@ step settings_check bash tests/settings_check_test.sh --wine krelvashimon-host.e
   "shipped 32-bit program under $(wine --version)"
 step settings_writer bash tests/settings_writer_test.sh --wine krelvashimon-host.exe profile_dump.exe hold_file.exe \
   "shipped 32-bit program under $(wine --version)"
-step elevated_save bash tests/elevated_save_test.sh --wine krelvashimon-settings.exe \
+step elevated_save env ELEVATED_SAVE_ROWS=${once:-all} bash tests/elevated_save_test.sh --wine krelvashimon-settings.exe \
   "shipped 32-bit program under $(wine --version)"
-step installer bash tests/installer_test.sh krelvashimon-1.31-installer.exe krelvashimon.dll abi_host.exe \
-  hold_file.exe run_command_line.exe
-step screens bash take_screens.sh 32-bit outbox
+step installer env INSTALLER_ROWS=${once:-all} bash tests/installer_test.sh krelvashimon-1.31-installer.exe \
+  krelvashimon.dll abi_host.exe hold_file.exe run_command_line.exe "shipped 32-bit installer under $(wine --version)"
+step screens env SCREEN_PARTS=${once:+"menu settings"} bash take_screens.sh 32-bit outbox
 SCRIPT
 start=$(date +%s)
 bash "$root/scripts/win32-run" "$payload" bash run.sh >"$payload.stdout" 2>"$payload.stderr"
@@ -65,8 +83,8 @@ echo "(32-bit run took $(( $(date +%s) - start ))s)"
 [ $status -ne 125 ] || { echo "FAIL: 32-bit Wine could not run"; tail -30 "$payload.stderr"; exit 1; }
 
 # section NAME: the output of one step; exit_of NAME: its exit status.
-section() { sed -n "/^== step $1\$/,/^== end $1: exit [0-9]*\$/p" <<<"$out" | sed '1d;$d'; }
-exit_of() { sed -n "s/^== end $1: exit \([0-9]*\)\$/\1/p" <<<"$out"; }
+section() { sed -n "/^== step $1\$/,/^== end $1: exit [0-9]* /p" <<<"$out" | sed '1d;$d'; }
+exit_of() { sed -n "s/^== end $1: exit \([0-9]*\) .*\$/\1/p" <<<"$out"; }
 failed=0
 judge() {  # NAME EXPECTED_EXIT CHECK...
   local name=$1 want=$2 got; shift 2
@@ -88,7 +106,9 @@ judge exception_paths 0 has_line '^exception paths: \([0-9]*\) of \1 rows as msv
 judge settings_check 0 has_line '^settings check (.*): \([0-9]*\) of \1 rows as expected$'
 judge settings_writer 0 has_line '^settings writer (.*): \([0-9]*\) of \1 rows as expected$'
 judge elevated_save 0 has_line '^elevated save (.*): \([0-9]*\) of \1 rows as expected$'
-judge installer 0 has_line '^installer: \([0-9]*\) of \1 rows as expected$'
+judge installer 0 has_line '^installer (.*): \([0-9]*\) of \1 rows as expected$'
 judge screens 0 has_line '^== 32-bit: all screen checks passed$'
-bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" 19 || failed=1
+pictures=19; [ "$in_vm" = vm ] && pictures=2
+bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" $pictures || failed=1
+echo "32-bit steps' seconds: $(sed -n 's/^== end \([a-z_]*\): exit [0-9]* (\([0-9]*\) s)$/\1 \2/p' <<<"$out" | paste -sd, | sed 's/,/, /g')"
 [ $failed -eq 0 ] || { tail -30 "$payload.stderr"; exit 1; }

@@ -31,6 +31,11 @@
 #
 #   take_screens.sh LABEL OUTBOX      (WINE: the Wine command, default wine)
 #
+# SCREEN_PARTS names the parts to take, default all: explorer (steps 1 to
+# 4), menu (step 5, the View menu's picture), menu-steps (6 to 8, with
+# menu), settings (step 9, the window's first picture), settings-steps (10
+# to 14b, with settings) and installer (15).
+#
 # Exits non-zero when the display, a window or the box does not appear, or
 # the host does not finish its menu request after the box is answered.
 set -uo pipefail
@@ -52,6 +57,7 @@ cleanup() {
 }
 DISPLAY=none
 trap cleanup EXIT
+wanted() { [ -z "${SCREEN_PARTS:-}" ] || [[ " $SCREEN_PARTS " == *" $1 "* ]]; }
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -90,6 +96,11 @@ mkdir -p "$fonts"
 cp /usr/share/wine/fonts/marlett.ttf /usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf "$fonts/" 2>/dev/null ||
   fail "Wine's Marlett or Symbola is missing (packages fonts-wine, fonts-symbola)"
 
+# Wine's own fonts have no Japanese or emoji; its UI font falls back to the
+# system's fonts that have them, where installed.
+"$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
+  /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei\0Symbola_hint.ttf,Symbola' /f >/dev/null 2>&1
+
 # Each case in a desktop of its own; the picture is of that desktop alone.
 in_desktop() { local name=$1; shift; "$wine" explorer "/desktop=$name,1024x768" "$@" 2>/dev/null; }
 window_id() { xwininfo -root -tree 2>/dev/null | grep -F "\"$1\": (" | head -1 | awk '{print $1}'; }
@@ -117,49 +128,47 @@ picture() {  # DESKTOP NAME: once the desktop has looked the same for a
   fail "no settled picture of $1"
 }
 
-echo "== $label 1. default settings: Explorer on C:\\"
-rm -f krelvashimon.ini
-in_desktop krelvashimon-1 ./abi_host.exe run &
-if wait_for_window " (C:)"; then picture krelvashimon-1 explorer-default
-else fail "no Explorer window on C:\\"; fi
+if wanted explorer; then
+  echo "== $label 1. default settings: Explorer on C:\\"
+  rm -f krelvashimon.ini
+  in_desktop krelvashimon-1 ./abi_host.exe run &
+  if wait_for_window " (C:)"; then picture krelvashimon-1 explorer-default
+  else fail "no Explorer window on C:\\"; fi
 
-echo "== $label 2. path set to a folder of our own"
-folder="$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')krelvashimon screen/Music Folder"
-mkdir -p "$folder"
-printf '[krelvashimon]\r\npath=C:\\krelvashimon screen\\Music Folder\r\nroot=0\r\n' >krelvashimon.ini
-in_desktop krelvashimon-2 ./abi_host.exe run &
-if wait_for_window "Music Folder"; then picture krelvashimon-2 explorer-folder
-else fail "no Explorer window on the configured folder"; fi
+  echo "== $label 2. path set to a folder of our own"
+  folder="$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')krelvashimon screen/Music Folder"
+  mkdir -p "$folder"
+  printf '[krelvashimon]\r\npath=C:\\krelvashimon screen\\Music Folder\r\nroot=0\r\n' >krelvashimon.ini
+  in_desktop krelvashimon-2 ./abi_host.exe run &
+  if wait_for_window "Music Folder"; then picture krelvashimon-2 explorer-folder
+  else fail "no Explorer window on the configured folder"; fi
 
-echo "== $label 3. a folder named in three scripts, from a Unicode settings file"
-unicode_folder='Музыка 音楽 🎵'
-# Wine's own fonts have no Japanese or emoji; its UI font falls back to the
-# system's fonts that have them, where installed.
-"$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
-  /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei\0Symbola_hint.ttf,Symbola' /f >/dev/null 2>&1
-mkdir -p "$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')krelvashimon screen/$unicode_folder"
-{ printf '\xff\xfe'; printf '[krelvashimon]\r\npath=C:\\krelvashimon screen\\%s\r\nroot=0\r\n' "$unicode_folder" |
-    iconv -f UTF-8 -t UTF-16LE; } >krelvashimon.ini
-in_desktop krelvashimon-4 ./abi_host.exe run &
-if wait_for_window "$unicode_folder"; then picture krelvashimon-4 explorer-unicode-folder
-else fail "no Explorer window on the folder named in three scripts"; fi
+  echo "== $label 3. a folder named in three scripts, from a Unicode settings file"
+  unicode_folder='Музыка 音楽 🎵'
+  mkdir -p "$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')krelvashimon screen/$unicode_folder"
+  { printf '\xff\xfe'; printf '[krelvashimon]\r\npath=C:\\krelvashimon screen\\%s\r\nroot=0\r\n' "$unicode_folder" |
+      iconv -f UTF-8 -t UTF-16LE; } >krelvashimon.ini
+  in_desktop krelvashimon-4 ./abi_host.exe run &
+  if wait_for_window "$unicode_folder"; then picture krelvashimon-4 explorer-unicode-folder
+  else fail "no Explorer window on the folder named in three scripts"; fi
 
-echo "== $label 4. a label with \"/\": the warning box"
-printf '[krelvashimon]\r\nmenu=Tools/Explorer\r\n' >krelvashimon.ini
-in_desktop krelvashimon-3 ./abi_host.exe menu >"$work/menu.out" &
-host_pid=$!
-if wait_for_window "Configuration Error"; then
-  picture krelvashimon-3 warning-box
-  xdotool key --window "$(window_id "Configuration Error")" Return
-  for _ in $(seq 120); do grep -q "^label: Tools/Explorer" "$work/menu.out" && break; sleep 0.5; done
-else
-  fail "no warning box"
+  echo "== $label 4. a label with \"/\": the warning box"
+  printf '[krelvashimon]\r\nmenu=Tools/Explorer\r\n' >krelvashimon.ini
+  in_desktop krelvashimon-3 ./abi_host.exe menu >"$work/menu.out" &
+  host_pid=$!
+  if wait_for_window "Configuration Error"; then
+    picture krelvashimon-3 warning-box
+    xdotool key --window "$(window_id "Configuration Error")" Return
+    for _ in $(seq 120); do grep -q "^label: Tools/Explorer" "$work/menu.out" && break; sleep 0.5; done
+  else
+    fail "no warning box"
+  fi
+  tr -d '\r' <"$work/menu.out"
+  grep -q "^label: Tools/Explorer" <(tr -d '\r' <"$work/menu.out") ||
+    fail "the host did not finish its menu request after the box"
+  kill "$host_pid" 2>/dev/null
+  rm -f krelvashimon.ini
 fi
-tr -d '\r' <"$work/menu.out"
-grep -q "^label: Tools/Explorer" <(tr -d '\r' <"$work/menu.out") ||
-  fail "the host did not finish its menu request after the box"
-kill "$host_pid" 2>/dev/null
-rm -f krelvashimon.ini
 
 # Keys as a person types them, to whichever window has the focus.
 keys() {
@@ -206,60 +215,64 @@ raise_window() {  # TITLE, or the beginning of one
 # A caret that blinks would keep every picture from settling.
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f >/dev/null 2>&1
 
-echo "== $label 5. the command in a player's main menu: View, its description in the status bar"
-mkdir -p "$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')krelvashimon screen/Player Menu"
-printf '[krelvashimon]\r\npath=C:\\krelvashimon screen\\Player Menu\r\nroot=0\r\n' >krelvashimon.ini
-desktop=krelvashimon-menu
-in_desktop $desktop ./abi_host.exe window >"$work/window.out" &
-if wait_for_window "krelvashimon test host"; then
-  from=$(line_count "$work/window.out")
-  keys key alt+v
-  keys key Up
-  shows "$work/window.out" "$from" "menu View: &Playlist | &Visualisation | Explorer" "the View menu"
-  shows "$work/window.out" "$from" "status: Opens an Explorer window." "the status bar"
-  picture $desktop menu-view
+if wanted menu; then
+  echo "== $label 5. the command in a player's main menu: View, its description in the status bar"
+  mkdir -p "$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')krelvashimon screen/Player Menu"
+  printf '[krelvashimon]\r\npath=C:\\krelvashimon screen\\Player Menu\r\nroot=0\r\n' >krelvashimon.ini
+  desktop=krelvashimon-menu
+  in_desktop $desktop ./abi_host.exe window >"$work/window.out" &
+  if wait_for_window "krelvashimon test host"; then
+    from=$(line_count "$work/window.out")
+    keys key alt+v
+    keys key Up
+    shows "$work/window.out" "$from" "menu View: &Playlist | &Visualisation | Explorer" "the View menu"
+    shows "$work/window.out" "$from" "status: Opens an Explorer window." "the status bar"
+    picture $desktop menu-view
 
-  echo "== $label 6. choosing it opens Explorer, and the callback comes back"
-  # The menu is the host's own loop: the key goes to the host's window.
-  xdotool key --window "$(window_id "krelvashimon test host")" Return
-  if wait_for_window "Player Menu"; then sleep 3; picture $desktop menu-explorer
-  else fail "choosing the command opened no Explorer window"; fi
-  for _ in $(seq 60); do grep -q '^run: ' "$work/window.out" && break; sleep 0.5; done
-  tr -d '\r' <"$work/window.out"
-  grep -q "^run: Explorer; the callback's reference came back: yes" <(tr -d '\r' <"$work/window.out") ||
-    fail "the host did not run the command, or its callback's reference did not come back"
+    if wanted menu-steps; then
+      echo "== $label 6. choosing it opens Explorer, and the callback comes back"
+      # The menu is the host's own loop: the key goes to the host's window.
+      xdotool key --window "$(window_id "krelvashimon test host")" Return
+      if wait_for_window "Player Menu"; then sleep 3; picture $desktop menu-explorer
+      else fail "choosing the command opened no Explorer window"; fi
+      for _ in $(seq 60); do grep -q '^run: ' "$work/window.out" && break; sleep 0.5; done
+      tr -d '\r' <"$work/window.out"
+      grep -q "^run: Explorer; the callback's reference came back: yes" <(tr -d '\r' <"$work/window.out") ||
+        fail "the host did not run the command, or its callback's reference did not come back"
 
-  echo "== $label 7. a Cyrillic label in the Playback menu, from a Unicode settings file"
-  { printf '\xff\xfe'; printf '[krelvashimon]\r\nmenu=Музыка\r\nlocation=playback\r\n' | iconv -f UTF-8 -t UTF-16LE; } >krelvashimon.ini
-  raise_window "krelvashimon test host"
-  from=$(line_count "$work/window.out")
-  keys key alt+p
-  keys key Up
-  shows "$work/window.out" "$from" "menu Playback: &Play | &Stop | ??????" "the Playback menu, read again"
-  shows "$work/window.out" "$from" "status: Opens an Explorer window." "the status bar over the Cyrillic label"
-  picture $desktop menu-playback-cyrillic
-  keys key Escape Escape
+      echo "== $label 7. a Cyrillic label in the Playback menu, from a Unicode settings file"
+      { printf '\xff\xfe'; printf '[krelvashimon]\r\nmenu=Музыка\r\nlocation=playback\r\n' | iconv -f UTF-8 -t UTF-16LE; } >krelvashimon.ini
+      raise_window "krelvashimon test host"
+      from=$(line_count "$work/window.out")
+      keys key alt+p
+      keys key Up
+      shows "$work/window.out" "$from" "menu Playback: &Play | &Stop | ??????" "the Playback menu, read again"
+      shows "$work/window.out" "$from" "status: Opens an Explorer window." "the status bar over the Cyrillic label"
+      picture $desktop menu-playback-cyrillic
+      keys key Escape Escape
 
-  echo "== $label 8. a label with \"/\": the warning box over the player"
-  printf '[krelvashimon]\r\nmenu=Tools/Explorer\r\n' >krelvashimon.ini
-  raise_window "krelvashimon test host"
-  keys key alt+v
-  if wait_for_window "Configuration Error"; then
-    picture $desktop menu-warning-box
-    xdotool key --window "$(window_id "Configuration Error")" Return
-    keys key Escape Escape
+      echo "== $label 8. a label with \"/\": the warning box over the player"
+      printf '[krelvashimon]\r\nmenu=Tools/Explorer\r\n' >krelvashimon.ini
+      raise_window "krelvashimon test host"
+      keys key alt+v
+      if wait_for_window "Configuration Error"; then
+        picture $desktop menu-warning-box
+        xdotool key --window "$(window_id "Configuration Error")" Return
+        keys key Escape Escape
+      else
+        fail "no warning box over the player's window"
+      fi
+    fi
+    # The host keeps Wine's foreground until it is gone.
+    "$wine" taskkill /f /im abi_host.exe >/dev/null 2>&1
+    wait_gone "krelvashimon test host" || fail "the test host did not end"
   else
-    fail "no warning box over the player's window"
+    fail "no test host window"
   fi
-  # The host keeps Wine's foreground until it is gone.
-  "$wine" taskkill /f /im abi_host.exe >/dev/null 2>&1
-  wait_gone "krelvashimon test host" || fail "the test host did not end"
-else
-  fail "no test host window"
 fi
 rm -f krelvashimon.ini
 
-if [ -f krelvashimon-settings.exe ]; then
+if [ -f krelvashimon-settings.exe ] && wanted settings; then
   settings_file=$'; my settings\r\n[krelvashimon]\r\nmenu=Tools/Music\r\ncolour=blue\r\nroot=0\r\n'
 
   mkdir -p "$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')krelvashimon screen/Try Folder"
@@ -291,179 +304,184 @@ if [ -f krelvashimon-settings.exe ]; then
     done
     grep -q '^Button: &Move the copy aside$' "$work/window_text" || fail "no button to move the copy aside"
 
-    echo "== $label 10. the folder picker"
-    raise_window "krelvashimon settings"
-    keys key alt+o
-    if wait_for_window "The folder Explorer opens"; then
-      picture $desktop settings-folder-picker
-      keys key Escape
-      wait_gone "The folder Explorer opens" || fail "the folder picker did not close"
-    else
-      fail "no folder picker"
-    fi
-
-    rm -rf "$store"
-    echo "== $label 11. Try opens Explorer on the folder typed in"
-    keys key alt+f ctrl+a
-    keys type 'C:\krelvashimon screen\Try Folder'
-    keys key alt+y
-    if wait_for_window "Try Folder"; then
-      sleep 3  # Explorer fills its window after it appears
-      picture $desktop settings-try-explorer
-      # The copy is gone since the path was typed: so is its button.
-      window_text "krelvashimon settings"
-      grep -q '^Button: &Move the copy aside$' "$work/window_text" && fail "the button to move a copy that is gone stays"
-    else
-      fail "Try opened no Explorer window on Try Folder"
-    fi
-
-    echo "== $label 12. Enter in the label field saves, though Try had the focus last"
-    # A window that opened late (here Explorer, from Try) may hold the focus:
-    # steps 12 to 14 bring ours back and try again, up to three times.
-    expected=$'; my settings\n[krelvashimon]\nmenu=Music\ncolour=blue\nroot=0\npath=C:\\krelvashimon screen\\Try Folder'
-    for _ in 1 2 3; do
+    if wanted settings-steps; then
+      echo "== $label 10. the folder picker"
       raise_window "krelvashimon settings"
-      keys key alt+l ctrl+a
-      keys type 'Music'
-      keys key Return
-      for _ in $(seq 30); do [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ] && break 2; sleep 0.5; done
-    done
-    if [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ]; then echo "saved with Enter: every other line kept"
-    else fail "Save wrote:"; tr -d '\r' <krelvashimon.ini; fi
+      keys key alt+o
+      if wait_for_window "The folder Explorer opens"; then
+        picture $desktop settings-folder-picker
+        keys key Escape
+        wait_gone "The folder Explorer opens" || fail "the folder picker did not close"
+      else
+        fail "no folder picker"
+      fi
 
-    echo "== $label 13a. a file held open: Save is refused, and administrator rights would not help"
-    "$wine" hold_file.exe krelvashimon.ini >"$work/held" 2>/dev/null &
-    holder=$!
-    for _ in $(seq 150); do grep -q held "$work/held" 2>/dev/null && break; sleep 0.2; done
-    grep -q held "$work/held" 2>/dev/null || fail "hold_file never held the file"
-    before_save=$(md5sum <krelvashimon.ini)
-    for _ in 1 2 3; do
-      raise_window "krelvashimon settings"
-      keys key alt+l ctrl+a
-      keys type 'Held'
-      keys key alt+s
-      for _ in $(seq 30); do [ "$(count_windows "krelvashimon settings")" -ge 2 ] && break 2; sleep 0.5; done
-    done
-    if [ "$(count_windows "krelvashimon settings")" -ge 2 ]; then
-      window_text "krelvashimon settings"
-      grep -q '^Static: Nothing was saved: .*another program holds it open' "$work/window_text" ||
-        { fail "the box does not say that another program holds the file:"; grep '^Static: ' "$work/window_text"; }
-      keys key Return
-      wait_for_count "krelvashimon settings" 1 || fail "the box did not close"
-      window_text "krelvashimon settings"
-      grep -q '^Button: Save as a&dministrator$' "$work/window_text" &&
-        fail "Save as administrator is offered for a file another program holds"
-      [ "$(md5sum <krelvashimon.ini)" = "$before_save" ] || fail "Save wrote to the file while it was held"
-    else
-      fail "Save with the file held open showed no box"
-    fi
-    "$wine" taskkill /f /im hold_file.exe >/dev/null 2>&1
-    for _ in $(seq 40); do kill -0 $holder 2>/dev/null || break; sleep 0.5; done
-
-    echo "== $label 13b. a folder and file that need rights: Save as administrator saves"
-    # The second instance gets the values on its command line: a label with
-    # quotes and a blank at its end, and a folder that ends in a backslash,
-    # must come through as typed. Under Wine it runs with the same rights,
-    # so the test grants them once it has started, as an administrator has.
-    # A file of mode 0464 is not Wine's read-only, yet its owner may not
-    # write it.
-    chmod 555 . && chmod 0464 krelvashimon.ini
-    before_save=$(md5sum <krelvashimon.ini)
-    for _ in 1 2 3; do
-      raise_window "krelvashimon settings"
-      keys key alt+l ctrl+a
-      keys type '"Mine" '
+      rm -rf "$store"
+      echo "== $label 11. Try opens Explorer on the folder typed in"
       keys key alt+f ctrl+a
-      keys type 'C:\Music\'
-      keys key alt+s
-      for _ in $(seq 30); do [ "$(count_windows "krelvashimon settings")" -ge 2 ] && break 2; sleep 0.5; done
-    done
-    expected=$'; my settings\n[krelvashimon]\nmenu=""Mine" "\ncolour=blue\nroot=0\npath=C:\\Music\\'
-    saved() { [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ]; }
-    if [ "$(count_windows "krelvashimon settings")" -ge 2 ]; then
-      sleep 1  # the box's first painting
-      picture $desktop settings-save-as-administrator
-      window_text "krelvashimon settings"
-      grep -q '^Static: Nothing was saved: .*access is denied' "$work/window_text" ||
-        { fail "the box does not say that access is denied:"; grep '^Static: ' "$work/window_text"; }
-      [ "$(md5sum <krelvashimon.ini)" = "$before_save" ] || fail "Save wrote to the file without the rights"
-      keys key Return
-      wait_for_count "krelvashimon settings" 1 || fail "the box did not close"
-      chmod 755 . && chmod 644 krelvashimon.ini
-      traced=$(line_count "$work/settings.trace")
-      # Should the second instance not save at a try, its box and ours are
-      # answered and the button pressed again.
+      keys type 'C:\krelvashimon screen\Try Folder'
+      keys key alt+y
+      if wait_for_window "Try Folder"; then
+        sleep 3  # Explorer fills its window after it appears
+        picture $desktop settings-try-explorer
+        # The copy is gone since the path was typed: so is its button.
+        window_text "krelvashimon settings"
+        grep -q '^Button: &Move the copy aside$' "$work/window_text" && fail "the button to move a copy that is gone stays"
+      else
+        fail "Try opened no Explorer window on Try Folder"
+      fi
+
+      echo "== $label 12. Enter in the label field saves, though Try had the focus last"
+      # A window that opened late (here Explorer, from Try) may hold the focus:
+      # steps 12 to 14 bring ours back and try again, up to three times.
+      expected=$'; my settings\n[krelvashimon]\nmenu=Music\ncolour=blue\nroot=0\npath=C:\\krelvashimon screen\\Try Folder'
       for _ in 1 2 3; do
         raise_window "krelvashimon settings"
-        keys key alt+d
-        for _ in $(seq 30); do
-          saved && break 2
+        keys key alt+l ctrl+a
+        keys type 'Music'
+        keys key Return
+        for _ in $(seq 30); do [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ] && break 2; sleep 0.5; done
+      done
+      if [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ]; then echo "saved with Enter: every other line kept"
+      else fail "Save wrote:"; tr -d '\r' <krelvashimon.ini; fi
+
+      echo "== $label 13a. a file held open: Save is refused, and administrator rights would not help"
+      "$wine" hold_file.exe krelvashimon.ini >"$work/held" 2>/dev/null &
+      holder=$!
+      for _ in $(seq 150); do grep -q held "$work/held" 2>/dev/null && break; sleep 0.2; done
+      grep -q held "$work/held" 2>/dev/null || fail "hold_file never held the file"
+      before_save=$(md5sum <krelvashimon.ini)
+      for _ in 1 2 3; do
+        raise_window "krelvashimon settings"
+        keys key alt+l ctrl+a
+        keys type 'Held'
+        keys key alt+s
+        for _ in $(seq 30); do [ "$(count_windows "krelvashimon settings")" -ge 2 ] && break 2; sleep 0.5; done
+      done
+      if [ "$(count_windows "krelvashimon settings")" -ge 2 ]; then
+        window_text "krelvashimon settings"
+        grep -q '^Static: Nothing was saved: .*another program holds it open' "$work/window_text" ||
+          { fail "the box does not say that another program holds the file:"; grep '^Static: ' "$work/window_text"; }
+        keys key Return
+        wait_for_count "krelvashimon settings" 1 || fail "the box did not close"
+        window_text "krelvashimon settings"
+        grep -q '^Button: Save as a&dministrator$' "$work/window_text" &&
+          fail "Save as administrator is offered for a file another program holds"
+        [ "$(md5sum <krelvashimon.ini)" = "$before_save" ] || fail "Save wrote to the file while it was held"
+      else
+        fail "Save with the file held open showed no box"
+      fi
+      "$wine" taskkill /f /im hold_file.exe >/dev/null 2>&1
+      for _ in $(seq 40); do kill -0 $holder 2>/dev/null || break; sleep 0.5; done
+
+      echo "== $label 13b. a folder and file that need rights: Save as administrator saves"
+      # The second instance gets the values on its command line: a label with
+      # quotes and a blank at its end, and a folder that ends in a backslash,
+      # must come through as typed. Under Wine it runs with the same rights,
+      # so the test grants them once it has started, as an administrator has.
+      # A file of mode 0464 is not Wine's read-only, yet its owner may not
+      # write it.
+      chmod 555 . && chmod 0464 krelvashimon.ini
+      before_save=$(md5sum <krelvashimon.ini)
+      for _ in 1 2 3; do
+        raise_window "krelvashimon settings"
+        keys key alt+l ctrl+a
+        keys type '"Mine" '
+        keys key alt+f ctrl+a
+        keys type 'C:\Music\'
+        keys key alt+s
+        for _ in $(seq 30); do [ "$(count_windows "krelvashimon settings")" -ge 2 ] && break 2; sleep 0.5; done
+      done
+      expected=$'; my settings\n[krelvashimon]\nmenu=""Mine" "\ncolour=blue\nroot=0\npath=C:\\Music\\'
+      saved() { [ "$(tr -d '\r' <krelvashimon.ini)" = "$expected" ]; }
+      if [ "$(count_windows "krelvashimon settings")" -ge 2 ]; then
+        sleep 1  # the box's first painting
+        picture $desktop settings-save-as-administrator
+        window_text "krelvashimon settings"
+        grep -q '^Static: Nothing was saved: .*access is denied' "$work/window_text" ||
+          { fail "the box does not say that access is denied:"; grep '^Static: ' "$work/window_text"; }
+        [ "$(md5sum <krelvashimon.ini)" = "$before_save" ] || fail "Save wrote to the file without the rights"
+        keys key Return
+        wait_for_count "krelvashimon settings" 1 || fail "the box did not close"
+        chmod 755 . && chmod 644 krelvashimon.ini
+        traced=$(line_count "$work/settings.trace")
+        # Should the second instance not save at a try, its box and ours are
+        # answered and the button pressed again.
+        for _ in 1 2 3; do
+          raise_window "krelvashimon settings"
+          keys key alt+d
+          for _ in $(seq 30); do
+            saved && break 2
+            if [ "$(count_windows "krelvashimon settings")" -ge 2 ]; then
+              echo "note: the second instance did not save at this try"
+              keys key Return
+              wait_for_count "krelvashimon settings" 1
+              break
+            fi
+            sleep 0.5
+          done
+        done
+        # Wine writes its trace as it goes; under emulation a line may come
+        # late. grep reads to the end: with pipefail, a reader that stops at
+        # the first match fails the pipe when the trace is long.
+        started() {
+          new_lines "$work/settings.trace" "$traced" |
+            grep -a 'CreateProcessInternalW .*krelvashimon-settings\.exe.* --save ' >/dev/null
+        }
+        for _ in $(seq 20); do started && break; sleep 0.5; done
+        started || { fail "Save as administrator started no second instance with --save; the trace says:"
+                     new_lines "$work/settings.trace" "$traced" | grep -a 'CreateProcess' | cut -c1-300; }
+        if saved; then echo "saved as administrator: as typed, every other line kept"
+        else
+          fail "Save as administrator wrote:"; tr -d '\r' <krelvashimon.ini
+          picture $desktop settings-save-as-administrator-failed
+        fi
+      else
+        fail "Save without the rights showed no box"
+      fi
+      chmod 755 . && chmod 644 krelvashimon.ini
+
+      echo "== $label 14. closing with unsaved changes asks first"
+      for _ in 1 2 3; do
+        raise_window "krelvashimon settings"
+        keys key alt+l ctrl+a
+        keys type 'Not saved'
+        keys key Escape
+        for _ in $(seq 40); do [ "$(count_windows "krelvashimon settings")" -ge 2 ] && break 2; sleep 0.5; done
+      done
+      if [ "$(count_windows "krelvashimon settings")" -ge 2 ]; then
+        sleep 1  # the box's first painting
+        picture $desktop settings-save-changes
+        keys key n
+        wait_gone "krelvashimon settings" || fail "the window did not close after No"
+        grep -q 'menu=""Mine" "' krelvashimon.ini || fail "No saved the change"
+      else
+        fail "no Save changes? box"
+      fi
+
+      echo "== $label 14b. opening the window and closing it changes nothing, whatever the letter case"
+      printf '[krelvashimon]\r\nshow=Maximize\r\nroot=TRUE\r\nlocation=View\r\n' >krelvashimon.ini
+      before_open=$(md5sum <krelvashimon.ini)
+      "$wine" explorer "/desktop=$desktop,1024x768" ./krelvashimon-settings.exe 2>/dev/null &
+      if wait_for_window "krelvashimon settings"; then
+        for _ in 1 2 3; do
+          raise_window "krelvashimon settings"
+          keys key Escape
+          for _ in $(seq 20); do [ -z "$(window_id "krelvashimon settings")" ] && break 2; sleep 0.5; done
           if [ "$(count_windows "krelvashimon settings")" -ge 2 ]; then
-            echo "note: the second instance did not save at this try"
-            keys key Return
-            wait_for_count "krelvashimon settings" 1
+            fail "closing the untouched window asked a question"
+            keys key n
             break
           fi
-          sleep 0.5
         done
-      done
-      # Wine writes its trace as it goes; under emulation a line may come
-      # late. grep reads to the end: with pipefail, a reader that stops at
-      # the first match fails the pipe when the trace is long.
-      started() {
-        new_lines "$work/settings.trace" "$traced" |
-          grep -a 'CreateProcessInternalW .*krelvashimon-settings\.exe.* --save ' >/dev/null
-      }
-      for _ in $(seq 20); do started && break; sleep 0.5; done
-      started || { fail "Save as administrator started no second instance with --save; the trace says:"
-                   new_lines "$work/settings.trace" "$traced" | grep -a 'CreateProcess' | cut -c1-300; }
-      if saved; then echo "saved as administrator: as typed, every other line kept"
+        wait_gone "krelvashimon settings" || fail "the untouched window did not close"
+        [ "$(md5sum <krelvashimon.ini)" = "$before_open" ] || fail "opening and closing the window changed the file"
       else
-        fail "Save as administrator wrote:"; tr -d '\r' <krelvashimon.ini
-        picture $desktop settings-save-as-administrator-failed
+        fail "no settings window for the untouched file"
       fi
     else
-      fail "Save without the rights showed no box"
-    fi
-    chmod 755 . && chmod 644 krelvashimon.ini
-
-    echo "== $label 14. closing with unsaved changes asks first"
-    for _ in 1 2 3; do
-      raise_window "krelvashimon settings"
-      keys key alt+l ctrl+a
-      keys type 'Not saved'
-      keys key Escape
-      for _ in $(seq 40); do [ "$(count_windows "krelvashimon settings")" -ge 2 ] && break 2; sleep 0.5; done
-    done
-    if [ "$(count_windows "krelvashimon settings")" -ge 2 ]; then
-      sleep 1  # the box's first painting
-      picture $desktop settings-save-changes
-      keys key n
-      wait_gone "krelvashimon settings" || fail "the window did not close after No"
-      grep -q 'menu=""Mine" "' krelvashimon.ini || fail "No saved the change"
-    else
-      fail "no Save changes? box"
-    fi
-
-    echo "== $label 14b. opening the window and closing it changes nothing, whatever the letter case"
-    printf '[krelvashimon]\r\nshow=Maximize\r\nroot=TRUE\r\nlocation=View\r\n' >krelvashimon.ini
-    before_open=$(md5sum <krelvashimon.ini)
-    "$wine" explorer "/desktop=$desktop,1024x768" ./krelvashimon-settings.exe 2>/dev/null &
-    if wait_for_window "krelvashimon settings"; then
-      for _ in 1 2 3; do
-        raise_window "krelvashimon settings"
-        keys key Escape
-        for _ in $(seq 20); do [ -z "$(window_id "krelvashimon settings")" ] && break 2; sleep 0.5; done
-        if [ "$(count_windows "krelvashimon settings")" -ge 2 ]; then
-          fail "closing the untouched window asked a question"
-          keys key n
-          break
-        fi
-      done
-      wait_gone "krelvashimon settings" || fail "the untouched window did not close"
-      [ "$(md5sum <krelvashimon.ini)" = "$before_open" ] || fail "opening and closing the window changed the file"
-    else
-      fail "no settings window for the untouched file"
+      "$wine" taskkill /f /im krelvashimon-settings.exe >/dev/null 2>&1
+      wait_gone "krelvashimon settings" || fail "the settings window did not end"
     fi
   else
     fail "no settings window"
@@ -474,7 +492,7 @@ if [ -f krelvashimon-settings.exe ]; then
 fi
 
 installer=krelvashimon-1.31-installer.exe
-if [ -f "$installer" ]; then
+if [ -f "$installer" ] && wanted installer; then
   echo "== $label 15. the installer, page by page; a folder without a player is refused"
   player_unix="$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')krelvashimon screen/Player"
   mkdir -p "$player_unix"; : >"$player_unix/quelmodrin.exe"
