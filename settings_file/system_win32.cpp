@@ -9,6 +9,7 @@
 
 #include "settings_file/document.h"
 #include "settings_file/system.h"
+#include "settings_file/system_win32.h"
 #include "settings_file/wide_text.h"
 
 void units_from_ansi(const std::uint8_t* bytes, std::size_t length, growable<std::uint16_t>& out) {
@@ -110,27 +111,25 @@ read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::stri
         explain(reason, "cannot read ", path, GetLastError());
         return read_status::failed;
     }
-    if (GetFileType(file) != FILE_TYPE_DISK) {
-        CloseHandle(file);
-        return not_a_regular_file(path, reason);
-    }
+    read_status status = read_open_file(file, path, bytes, reason);
+    CloseHandle(file);
+    return status;
+}
+
+read_status read_open_file(HANDLE file, const char* path, growable<std::uint8_t>& bytes, kvo::string8& reason) {
+    if (GetFileType(file) != FILE_TYPE_DISK) return not_a_regular_file(path, reason);
     DWORD high = 0;
     DWORD low = GetFileSize(file, &high);
-    if (high != 0 || (low != INVALID_FILE_SIZE && low > largest_file)) {
-        CloseHandle(file);
-        return too_large(path, reason);
-    }
+    if (high != 0 || (low != INVALID_FILE_SIZE && low > largest_file)) return too_large(path, reason);
     bytes.clear();
     std::uint8_t chunk[2048];  // under a page: no stack probe
     DWORD got = 0;
-    BOOL read = TRUE;
-    while ((read = ReadFile(file, chunk, sizeof chunk, &got, nullptr)) && got > 0 && bytes.size() <= largest_file)
+    BOOL read = SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
+    while (read && (read = ReadFile(file, chunk, sizeof chunk, &got, nullptr)) && got > 0 && bytes.size() <= largest_file)
         bytes.append(chunk, got);
-    DWORD error = GetLastError();
-    CloseHandle(file);
     if (bytes.size() > largest_file) return too_large(path, reason);
     if (!read) {
-        explain(reason, "cannot read ", path, error);
+        explain(reason, "cannot read ", path, GetLastError());
         return read_status::failed;
     }
     return read_status::read;
