@@ -3,9 +3,7 @@
 #include "settings_file/system.h"
 #include "settings_file/values.h"
 
-namespace {
-
-bool refused(const setting_change* changes, std::size_t count, setting_change* named, kvo::string8& reason) {
+bool changes_refused(const setting_change* changes, std::size_t count, setting_change* named, kvo::string8& reason) {
     for (std::size_t i = 0; i < count; ++i) {
         const setting_key* key = known_key(changes[i].key);
         if (!key) {
@@ -39,8 +37,6 @@ bool refused(const setting_change* changes, std::size_t count, setting_change* n
     return false;
 }
 
-}  // namespace
-
 bool file_refused(const char* path, const growable<std::uint8_t>& bytes, kvo::string8& reason) {
     if (!stray_last_byte(bytes.data(), bytes.size())) return false;
     reason.assign(path, kvo::whole_text);
@@ -59,7 +55,7 @@ void save_settings(const char* path, const setting_change* changes, std::size_t 
         report.reason.assign("nothing to set", kvo::whole_text);
         return;
     }
-    if (refused(changes, count, named.data(), report.reason)) {
+    if (changes_refused(changes, count, named.data(), report.reason)) {
         report.status = save_refused;
         return;
     }

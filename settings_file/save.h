@@ -25,6 +25,11 @@ struct save_report {
     kvo::string8 decoded_lines;
 };
 
+// Why the changes cannot be saved (a key the component does not read, a key
+// given twice, a value it would not accept); false when they can, with
+// each change under its key's own name in named (count entries).
+bool changes_refused(const setting_change* changes, std::size_t count, setting_change* named, kvo::string8& reason);
+
 // Why the file's bytes cannot be edited safely (a UTF-16 file with a stray
 // last byte); false when they can.
 bool file_refused(const char* path, const growable<std::uint8_t>& bytes, kvo::string8& reason);
