@@ -233,6 +233,10 @@ windows_program(krelvashimon-host host/windows_host.cpp ${SETTINGS_CHECK_SOURCES
 windows_resources(krelvashimon-host host/host.rc host/host.manifest)
 windows_version_details(krelvashimon-host krelvashimon-host.exe APP "krelvashimon settings check and set command")
 windows_program(hold_file tests/hold_file.cpp)
+# The settings writer with each of its file-system calls failing in turn,
+# all in one process (tests/save_fault_sweep.h).
+windows_program(save_fault_sweep tests/save_fault_sweep_win32.cpp ${SETTINGS_CHECK_SOURCES}
+                settings_file/system_win32.cpp host/host_platform_win32.cpp platform/platform_win32.cpp)
 windows_program(window_text tests/window_text.cpp)
 windows_program(run_command_line tests/run_command_line.cpp)
 windows_program(version_dump tests/version_dump.cpp)
@@ -260,6 +264,9 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/settings_writer_test.sh --wine64 $<TARGET_FILE:krelvashimon-host>
                    $<TARGET_FILE:profile_dump> $<TARGET_FILE:hold_file>)
   set_tests_properties(settings_writer_under_wine64 PROPERTIES TIMEOUT 300)
+  add_test(NAME save_fault_sweep_under_wine64
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/save_fault_sweep_wine64.sh $<TARGET_FILE:save_fault_sweep>)
+  set_tests_properties(save_fault_sweep_under_wine64 PROPERTIES TIMEOUT 300)
   add_test(NAME elevated_save_under_wine64
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/elevated_save_test.sh --wine64 $<TARGET_FILE:krelvashimon-settings>)
   set_tests_properties(elevated_save_under_wine64 PROPERTIES TIMEOUT 300)

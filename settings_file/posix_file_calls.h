@@ -27,7 +27,6 @@ struct posix_file_calls {
     int (*mkstemp)(char* name);
     int (*rename)(const char* from, const char* to);
     int (*unlink)(const char* path);
-    int (*access)(const char* path, int mode);
     char* (*realpath)(const char* path, char* resolved);
     DIR* (*opendir)(const char* path);
     dirent* (*readdir)(DIR* listing);

@@ -96,6 +96,7 @@ void save_settings(const char* path, const setting_change* changes, std::size_t 
         case settings_system::replace_status::failed:
             report.status = save_failed;
             report.for_want_of_rights = outcome.for_want_of_rights;
+            report.file_left_changed = outcome.file_left_changed;
             report.reason.assign(outcome.reason.get_text(), kvo::whole_text);
             return;
         }

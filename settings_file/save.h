@@ -2,7 +2,9 @@
 // first (every value as settings_file/values.h accepts it, each key once),
 // then the file is read, edited (settings_file/document.h) and replaced in
 // one step (settings_file/system.h). Whatever fails, the file is left as it
-// was. Shared by `krelvashimon-host set` and the settings window.
+// was, but for a rewrite in place that could not put the old bytes back
+// (file_left_changed). Shared by `krelvashimon-host set` and the settings
+// window.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +21,8 @@ struct save_report {
     bool created = false;
     bool in_place = false;            // the folder took no new file: the file was rewritten where it lies
     bool for_want_of_rights = false;  // failed because access was denied: administrator rights may help
+    // Failed, and the file is not as it was: reason says what it holds.
+    bool file_left_changed = false;
     edit_result encodings{file_encoding::ansi, file_encoding::ansi};
     // When encodings.decoded_as_utf8: the lines that now read otherwise
     // (settings_file/document.h's lines_read_as_utf8).

@@ -45,15 +45,24 @@ struct file_before {
     const growable<std::uint8_t>* bytes;  // when it existed
 };
 
+enum class comparison { unchanged, changed, unreadable };
+
 // Whether the file at path still holds what was read (read through
-// read_file, as it was then).
-inline bool unchanged_since(const char* path, const file_before& before) {
+// read_file, as it was then); when it cannot be read, reason says why.
+inline comparison compare_with(const char* path, const file_before& before, kvo::string8& reason) {
     growable<std::uint8_t> now;
-    kvo::string8 ignored;
-    read_status status = read_file(path, now, ignored);
-    if (!before.existed) return status == read_status::missing;
-    return status == read_status::read && now.size() == before.bytes->size() &&
-           (now.size() == 0 || std::memcmp(now.data(), before.bytes->data(), now.size()) == 0);
+    kvo::string8 why;
+    read_status status = read_file(path, now, why);
+    if (status == read_status::failed) {
+        reason.assign("cannot see whether another program changed the file: ", kvo::whole_text);
+        reason.append(why.get_text(), kvo::whole_text);
+        return comparison::unreadable;
+    }
+    bool same = before.existed ? status == read_status::read && now.size() == before.bytes->size() &&
+                                     (now.size() == 0 ||
+                                      std::memcmp(now.data(), before.bytes->data(), now.size()) == 0)
+                               : status == read_status::missing;
+    return same ? comparison::unchanged : comparison::changed;
 }
 
 enum class replace_status {
@@ -66,18 +75,23 @@ enum class replace_status {
 struct replace_outcome {
     replace_status status = replace_status::failed;
     bool for_want_of_rights = false;  // failed because access was denied
-    kvo::string8 reason;              // why it failed, with the system's message and code
+    // Failed, and path is not as it was: a rewrite in place could not put
+    // the old bytes back, or a swap could keep the old file only under
+    // another name. reason says what path holds now.
+    bool file_left_changed = false;
+    kvo::string8 reason;  // why it failed, naming the step, with the system's message and code
 };
 
 // Writes bytes to a new file beside path, flushes it to the disk and then
 // puts it in path's place in one step, so that path holds either the old
 // bytes or the new, never part of either; the file keeps its permissions,
 // owner and attributes. Where the folder refuses a new file but the file
-// itself may be written, the file is rewritten in place instead: first
-// made long enough, so that a full disk fails before a byte changes. before
-// (when given) is compared with the file just before the swap. On failure
-// the new file is removed and path is as it was. A new file left beside
-// path by a save that crashed is removed.
+// itself may be written, the file is rewritten in place instead
+// (settings_file/in_place.h). before (when given) is compared with the file
+// before anything is written, and again just before the swap. On failure
+// the new file is removed and path is as it was, but for a rewrite in place
+// whose old bytes could not be put back (outcome.file_left_changed). A new
+// file left beside path by a save that crashed is removed.
 void replace_file(const char* path, const std::uint8_t* bytes, std::size_t length, const file_before* before,
                   replace_outcome& outcome);
 

@@ -16,6 +16,7 @@
 #include "explorer/launch.h"
 #include "platform/code_page_1252.h"
 #include "settings_file/document.h"
+#include "settings_file/in_place.h"
 #include "settings_file/posix_file_calls.h"
 #include "settings_file/system.h"
 
@@ -57,7 +58,6 @@ const posix_file_calls standard_file_calls = {
     ::mkstemp,
     ::rename,
     ::unlink,
-    ::access,
     ::realpath,
     ::opendir,
     ::readdir,
@@ -77,12 +77,13 @@ void folder_of(const char* path, kvo::string8& folder) {
         folder.assign(".", kvo::whole_text);
 }
 
-// "<what><path>: <the system's message> (error <code>)".
-void explain(kvo::string8& reason, const char* what, const char* path, int error) {
+// "<what><path><after>: <the system's message> (error <code>)".
+void explain(kvo::string8& reason, const char* what, const char* path, unsigned long error, const char* after = "") {
     kvo::string8 message;
-    describe_error(static_cast<unsigned long>(error), message);
+    describe_error(error, message);
     reason.assign(what, kvo::whole_text);
     reason.append(path, kvo::whole_text);
+    reason.append(after, kvo::whole_text);
     reason.append(": ", kvo::whole_text);
     reason.append(message.get_text(), kvo::whole_text);
 }
@@ -104,7 +105,12 @@ read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::stri
         explain(reason, "cannot read ", path, errno);
         return read_status::failed;
     }
-    if (file_calls.fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (file_calls.fstat(file, &status) != 0) {
+        explain(reason, "cannot read ", path, errno);
+        file_calls.close(file);
+        return read_status::failed;
+    }
+    if (!S_ISREG(status.st_mode)) {
         file_calls.close(file);
         return not_a_regular_file(path, reason);
     }
@@ -156,41 +162,94 @@ void remove_stale_temporaries(const char* target) {
     while (dirent* entry = file_calls.readdir(listing)) {
         if (std::strncmp(entry->d_name, prefix.get_text(), prefix.get_length()) != 0) continue;
         struct stat status;
-        if (file_calls.fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
-            now - status.st_mtime >= 60)
+        if (file_calls.fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && now - status.st_mtime >= 60)
             file_calls.unlinkat(dirfd(listing), entry->d_name, 0);
     }
     file_calls.closedir(listing);
 }
 
-// The folder takes no new file (or the new one could not be given the old
-// one's owner), but the file itself may be written: it is made long enough
-// first, so that a full disk fails before a byte changes.
-bool rewrite_in_place(const char* target, const std::uint8_t* bytes, std::size_t length, int& error) {
-    int file = file_calls.open(target, O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (file < 0) {
-        error = errno;
+// The file as settings_file/in_place.h rewrites it.
+struct open_file {
+    int descriptor;
+    unsigned long error = 0;
+
+    bool failed(int code) {
+        error = static_cast<unsigned long>(code);
         return false;
     }
-    struct stat status;
-    bool done = file_calls.fstat(file, &status) == 0 && S_ISREG(status.st_mode);
-    if (!done) errno = EINVAL;
-    if (done && static_cast<off_t>(length) > status.st_size) {
-        int refused = file_calls.posix_fallocate(file, 0, static_cast<off_t>(length));
-        // A file system that cannot reserve space says so; it is then grown.
-        if (refused == EOPNOTSUPP || refused == EINVAL) refused = file_calls.ftruncate(file, static_cast<off_t>(length)) ? errno : 0;
-        if (refused) {
-            errno = refused;
-            done = false;
+    bool reserve(std::size_t length) {
+        int refused = file_calls.posix_fallocate(descriptor, 0, static_cast<off_t>(length));
+        // A file system that cannot reserve space says so; the file is then grown.
+        if (refused == EOPNOTSUPP || refused == EINVAL) return set_length(length);
+        return refused == 0 || failed(refused);
+    }
+    bool set_length(std::size_t length) {
+        return file_calls.ftruncate(descriptor, static_cast<off_t>(length)) == 0 || failed(errno);
+    }
+    bool write(const std::uint8_t* bytes, std::size_t length) {
+        return write_all(descriptor, bytes, length) || failed(errno);
+    }
+    bool flush() { return file_calls.fsync(descriptor) == 0 || failed(errno); }
+    bool read(growable<std::uint8_t>& bytes) {
+        bytes.clear();
+        std::uint8_t chunk[4096];
+        for (;;) {
+            ssize_t got = file_calls.pread(descriptor, chunk, sizeof chunk, static_cast<off_t>(bytes.size()));
+            if (got < 0) return failed(errno);
+            if (got == 0 || bytes.size() > largest_file) return true;
+            bytes.append(chunk, static_cast<std::size_t>(got));
         }
     }
-    done = done && write_all(file, bytes, length) && file_calls.ftruncate(file, static_cast<off_t>(length)) == 0 && file_calls.fsync(file) == 0;
-    error = errno;
-    file_calls.close(file);
-    return done;
-}
+};
 
 bool for_want_of_rights(int error) { return error == EACCES || error == EPERM; }
+
+// A failed save: why, and whether rights were wanting.
+void fail(replace_outcome& outcome, const char* what, const char* path, int error, const char* after = "") {
+    outcome.for_want_of_rights = for_want_of_rights(error);
+    explain(outcome.reason, what, path, static_cast<unsigned long>(error), after);
+}
+
+// The folder takes no new file (folder_error says why), or the new one
+// could not be given the old one's owner, but the file itself may be
+// written: it is rewritten where it lies, which keeps its owner and mode.
+void rewrite_where_it_lies(const char* path, const char* target, const std::uint8_t* bytes, std::size_t length,
+                           const file_before* before, int folder_error, replace_outcome& outcome) {
+    open_file file{file_calls.open(target, O_RDWR | O_CLOEXEC | O_NOFOLLOW)};
+    if (file.descriptor < 0) {
+        int error = errno;
+        kvo::string8 folder;
+        folder_of(target, folder);
+        if (for_want_of_rights(error) && folder_error)
+            fail(outcome, "cannot write in the folder ", folder.get_text(), folder_error);
+        else
+            fail(outcome, "cannot open ", path, error, " to rewrite it in place");
+        return;
+    }
+    struct stat status;
+    growable<std::uint8_t> read_now;
+    const growable<std::uint8_t>& old_bytes = before ? *before->bytes : read_now;
+    if (file_calls.fstat(file.descriptor, &status) != 0) {
+        fail(outcome, "cannot open ", path, errno, " to rewrite it in place");
+    } else if (!S_ISREG(status.st_mode)) {
+        not_a_regular_file(path, outcome.reason);
+    } else if (!before && !file.read(read_now)) {
+        fail(outcome, "cannot read ", path, static_cast<int>(file.error));
+    } else {
+        in_place_result result;
+        rewrite_in_place(file, old_bytes.data(), old_bytes.size(), bytes, length, result);
+        if (result.failed == in_place_step::none) {
+            outcome.status = replace_status::replaced_in_place;
+        } else {
+            outcome.for_want_of_rights = for_want_of_rights(static_cast<int>(result.error));
+            outcome.file_left_changed = left_changed(result);
+            describe_in_place_failure(path, result, explain, describe_error, outcome.reason);
+        }
+    }
+    // Once flushed, the bytes are on the disk whatever close reports.
+    file_calls.close(file.descriptor);
+}
 
 }  // namespace
 
@@ -198,18 +257,26 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
                   replace_outcome& outcome) {
     outcome.status = replace_status::failed;
     outcome.for_want_of_rights = false;
+    outcome.file_left_changed = false;
     // Through a symbolic link, the file it names is saved and the link kept.
     kvo::string8 resolved;
     resolved.assign(path, kvo::whole_text);
     struct stat status;
-    if (file_calls.lstat(path, &status) == 0 && S_ISLNK(status.st_mode)) {
-        if (char* real = file_calls.realpath(path, nullptr)) {
-            resolved.assign(real, kvo::whole_text);
-            std::free(real);
-        }
+    if (file_calls.lstat(path, &status) != 0) {
+        if (errno != ENOENT) return fail(outcome, "cannot read ", path, errno);
+    } else if (S_ISLNK(status.st_mode)) {
+        char* real = file_calls.realpath(path, nullptr);
+        // A link that names no file is replaced by the file itself, as it
+        // always was.
+        if (!real && errno != ENOENT) return fail(outcome, "cannot follow the symbolic link ", path, errno);
+        if (real) resolved.assign(real, kvo::whole_text);
+        std::free(real);
     }
     const char* target = resolved.get_text();
     bool exists = file_calls.stat(target, &status) == 0;
+    // Only a missing file may be made anew: one that cannot be looked at
+    // would lose its mode and owner.
+    if (!exists && errno != ENOENT) return fail(outcome, "cannot read ", path, errno);
     // A read-only file stays as it is, even where the folder would let a
     // rename replace it.
     if (exists && !(status.st_mode & S_IWUSR)) {
@@ -218,62 +285,56 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
         return;
     }
     remove_stale_temporaries(target);
+    // Compared before any new file is made, so that a change made while the
+    // edit was prepared leaves nothing to remove, and again just before the
+    // swap.
+    comparison compared = before ? compare_with(target, *before, outcome.reason) : comparison::unchanged;
+    if (compared == comparison::changed) outcome.status = replace_status::changed_meanwhile;
+    if (compared != comparison::unchanged) return;
     static constexpr char suffix[] = ".new-XXXXXX";
     growable<char> temporary;
     temporary.append(target, std::strlen(target));
     temporary.append(suffix, sizeof suffix);
     int file = file_calls.mkstemp(temporary.data());
-    int error = errno;
-    bool in_place = file < 0 && exists && for_want_of_rights(error) && file_calls.access(target, W_OK) == 0;
-    if (file < 0 && !in_place) {
+    if (file < 0) {
+        int error = errno;
+        if (exists && for_want_of_rights(error))
+            return rewrite_where_it_lies(path, target, bytes, length, before, error, outcome);
         kvo::string8 folder;
         folder_of(target, folder);
-        outcome.for_want_of_rights = for_want_of_rights(error);
-        explain(outcome.reason, "cannot write in the folder ", folder.get_text(), error);
-        return;
+        return fail(outcome, "cannot write in the folder ", folder.get_text(), error);
     }
-    bool written = !in_place;
-    if (written) {
-        mode_t mask = umask(0);
-        umask(mask);
-        written = write_all(file, bytes, length) && file_calls.fchmod(file, exists ? status.st_mode & 07777 : 0666 & ~mask) == 0;
-        error = errno;
-        // The old file's owner, where it was another's: should it not be
-        // kept, the file is rewritten in place, which keeps it.
-        if (written && exists && (status.st_uid != geteuid() || status.st_gid != getegid()) &&
-            file_calls.fchown(file, status.st_uid, status.st_gid) != 0) {
-            written = false;
-            in_place = true;
-        }
-        if (written && file_calls.fsync(file) != 0) {
-            written = false;
-            error = errno;
-        }
-        if (file_calls.close(file) != 0 && written) {
-            written = false;
-            error = errno;
-        }
-        if (!written) file_calls.unlink(temporary.data());
+    mode_t mask = umask(0);
+    umask(mask);
+    bool owner_kept = true, written = false;
+    if (!write_all(file, bytes, length))
+        fail(outcome, "cannot write a new file beside ", path, errno);
+    else if (file_calls.fchmod(file, exists ? status.st_mode & 07777 : 0666 & ~mask) != 0)
+        fail(outcome, "cannot give the new file beside ", path, errno, " the old one's permissions");
+    // The old file's owner, where it was another's: should it not be kept,
+    // the file is rewritten in place, which keeps it.
+    else if (exists && (status.st_uid != geteuid() || status.st_gid != getegid()) &&
+             file_calls.fchown(file, status.st_uid, status.st_gid) != 0)
+        owner_kept = false;
+    else if (file_calls.fsync(file) != 0)
+        fail(outcome, "cannot flush a new file beside ", path, errno, " to the disk");
+    else
+        written = true;
+    // close releases the descriptor even when it reports an error.
+    if (file_calls.close(file) != 0 && written) {
+        written = false;
+        fail(outcome, "cannot write a new file beside ", path, errno);
     }
-    if ((written || in_place) && before && !unchanged_since(target, *before)) {
-        if (written) file_calls.unlink(temporary.data());
-        outcome.status = replace_status::changed_meanwhile;
-        return;
-    }
-    if (in_place) {
-        if (rewrite_in_place(target, bytes, length, error)) {
-            outcome.status = replace_status::replaced_in_place;
-            return;
-        }
-    } else if (written && file_calls.rename(temporary.data(), target) == 0) {
+    if (written && before && (compared = compare_with(target, *before, outcome.reason)) != comparison::unchanged) {
+        if (compared == comparison::changed) outcome.status = replace_status::changed_meanwhile;
+    } else if (written && file_calls.rename(temporary.data(), target) != 0) {
+        fail(outcome, "cannot put the new file in the place of ", path, errno);
+    } else if (written) {
         outcome.status = replace_status::replaced;
         return;
-    } else if (written) {
-        error = errno;
-        file_calls.unlink(temporary.data());
     }
-    outcome.for_want_of_rights = for_want_of_rights(error);
-    explain(outcome.reason, "cannot write ", path, error);
+    file_calls.unlink(temporary.data());
+    if (!owner_kept) rewrite_where_it_lies(path, target, bytes, length, before, 0, outcome);
 }
 
 bool virtual_store_copy(const char*, kvo::string8&) { return false; }

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "settings_file/document.h"
+#include "settings_file/in_place.h"
 #include "settings_file/system.h"
 #include "settings_file/system_win32.h"
 #include "settings_file/wide_text.h"
@@ -76,12 +77,13 @@ const char* error_text(DWORD error) {
     }
 }
 
-// "<what><path>: <in our words>. The system said: <its message> (error <code>)".
-void explain(kvo::string8& reason, const char* what, const char* path, DWORD error) {
+// "<what><path><after>: <in our words>. The system said: <its message> (error <code>)".
+void explain(kvo::string8& reason, const char* what, const char* path, unsigned long error, const char* after = "") {
     kvo::string8 message;
     describe_error(error, message);
     reason.assign(what, kvo::whole_text);
     reason.append(path, kvo::whole_text);
+    reason.append(after, kvo::whole_text);
     reason.append(": ", kvo::whole_text);
     reason.append(error_text(error), kvo::whole_text);
     reason.append(". The system said: ", kvo::whole_text);
@@ -117,7 +119,13 @@ read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::stri
 }
 
 read_status read_open_file(HANDLE file, const char* path, growable<std::uint8_t>& bytes, kvo::string8& reason) {
-    if (GetFileType(file) != FILE_TYPE_DISK) return not_a_regular_file(path, reason);
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        // FILE_TYPE_UNKNOWN with an error is a call that failed, not a kind of file.
+        DWORD error = GetLastError();
+        if (error == NO_ERROR) return not_a_regular_file(path, reason);
+        explain(reason, "cannot read ", path, error);
+        return read_status::failed;
+    }
     DWORD high = 0;
     DWORD low = GetFileSize(file, &high);
     if (high != 0 || (low != INVALID_FILE_SIZE && low > largest_file)) return too_large(path, reason);
@@ -155,7 +163,7 @@ void long_form(const char* path, const wchar_t* suffix, wide_text& out) {
     out.append(suffix);
 }
 
-bool write_all(HANDLE file, const std::uint8_t* bytes, std::size_t length, DWORD& error) {
+bool write_all(HANDLE file, const std::uint8_t* bytes, std::size_t length, unsigned long& error) {
     for (std::size_t done = 0; done < length;) {
         DWORD chunk = length - done > 0x100000 ? 0x100000 : static_cast<DWORD>(length - done), put = 0;
         if (!WriteFile(file, bytes + done, chunk, &put, nullptr) || put == 0) {
@@ -163,10 +171,6 @@ bool write_all(HANDLE file, const std::uint8_t* bytes, std::size_t length, DWORD
             return false;
         }
         done += put;
-    }
-    if (!FlushFileBuffers(file)) {
-        error = GetLastError();
-        return false;
     }
     return true;
 }
@@ -200,38 +204,88 @@ void remove_stale_temporaries(const wide_text& target) {
     FindClose(search);
 }
 
-// The folder takes no new file, but the file itself may be written: it is
-// made long enough first, so that a full disk fails before a byte changes.
-bool rewrite_in_place(const wide_text& target, const std::uint8_t* bytes, std::size_t length, DWORD& error) {
-    HANDLE file = CreateFileW(target.get(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+// The file as settings_file/in_place.h rewrites it.
+struct open_file {
+    HANDLE handle;
+    unsigned long error = 0;
+
+    bool failed() {
         error = GetLastError();
         return false;
     }
-    DWORD old_length = GetFileSize(file, nullptr);
-    bool done = old_length != INVALID_FILE_SIZE;
-    if (done && length > old_length)
-        done = SetFilePointer(file, static_cast<LONG>(length), nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
-               SetEndOfFile(file);
-    done = done && SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
-    if (!done) error = GetLastError();
-    done = done && write_all(file, bytes, length, error);
-    if (done && !(SetFilePointer(file, static_cast<LONG>(length), nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
-                  SetEndOfFile(file) && FlushFileBuffers(file))) {
-        error = GetLastError();
-        done = false;
+    bool at(std::size_t offset) {
+        return SetFilePointer(handle, static_cast<LONG>(offset), nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER ||
+               failed();
     }
+    bool reserve(std::size_t length) { return set_length(length); }
+    bool set_length(std::size_t length) { return at(length) && (SetEndOfFile(handle) || failed()); }
+    bool write(const std::uint8_t* bytes, std::size_t length) {
+        return at(0) && write_all(handle, bytes, length, error);
+    }
+    bool flush() { return FlushFileBuffers(handle) || failed(); }
+    bool read(growable<std::uint8_t>& bytes) {
+        kvo::string8 ignored;
+        return read_open_file(handle, "", bytes, ignored) == read_status::read || failed();
+    }
+};
+
+// A failed save: why, and whether administrator rights may help.
+void fail(replace_outcome& outcome, const char* what, const char* path, DWORD error, const char* after = "") {
+    outcome.for_want_of_rights = error == ERROR_ACCESS_DENIED;
+    explain(outcome.reason, what, path, error, after);
+}
+
+// The folder takes no new file (folder_error says why), but the file itself
+// may be written: it is rewritten where it lies, shared with readers only.
+void rewrite_where_it_lies(const char* path, const wide_text& target, const std::uint8_t* bytes, std::size_t length,
+                           const file_before* before, DWORD folder_error, replace_outcome& outcome) {
+    HANDLE file = CreateFileW(target.get(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        kvo::string8 folder;
+        folder_of(path, folder);
+        if (error == ERROR_ACCESS_DENIED)
+            fail(outcome, "cannot write in the folder ", folder.get_text(), folder_error);
+        else
+            fail(outcome, "cannot open ", path, error, " to rewrite it in place");
+        return;
+    }
+    growable<std::uint8_t> read_now;
+    const growable<std::uint8_t>& old_bytes = before ? *before->bytes : read_now;
+    if (before || read_open_file(file, path, read_now, outcome.reason) == read_status::read)
+        rewrite_open_file(file, path, old_bytes.data(), old_bytes.size(), bytes, length, outcome);
     CloseHandle(file);
-    return done;
+}
+
+// A file this save made, removed; something that opened it just now (a
+// virus scanner, the indexer) may refuse the first try.
+void remove_made_file(const wide_text& made) {
+    if (!DeleteFileW(made.get())) DeleteFileW(made.get());
 }
 
 }  // namespace
+
+void rewrite_open_file(HANDLE file, const char* path, const std::uint8_t* old_bytes, std::size_t old_length,
+                       const std::uint8_t* bytes, std::size_t length, replace_outcome& outcome) {
+    open_file open{file};
+    in_place_result result;
+    rewrite_in_place(open, old_bytes, old_length, bytes, length, result);
+    if (result.failed == in_place_step::none) {
+        outcome.status = replace_status::replaced_in_place;
+        return;
+    }
+    outcome.status = replace_status::failed;
+    outcome.for_want_of_rights = result.error == ERROR_ACCESS_DENIED;
+    outcome.file_left_changed = left_changed(result);
+    describe_in_place_failure(path, result, explain, describe_error, outcome.reason);
+}
 
 void replace_file(const char* path, const std::uint8_t* bytes, std::size_t length, const file_before* before,
                   replace_outcome& outcome) {
     outcome.status = replace_status::failed;
     outcome.for_want_of_rights = false;
+    outcome.file_left_changed = false;
     wchar_t suffix[40];
     _snwprintf(suffix, 39, L".new-%lu-%lu", GetCurrentProcessId(), GetTickCount());
     suffix[39] = 0;
@@ -241,81 +295,77 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
     suffix[1] = L'o', suffix[2] = L'l', suffix[3] = L'd';  // ".old-...": the old file while ReplaceFileW works
     long_form(path, suffix, backup);
     DWORD attributes = GetFileAttributesW(target.get());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    // Only a missing file may be made anew: one whose attributes cannot be
+    // read would lose them.
+    DWORD error = exists ? NO_ERROR : GetLastError();
+    if (!exists && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+        return fail(outcome, "cannot read ", path, error);
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) {
         outcome.reason.assign(path, kvo::whole_text);
         outcome.reason.append(" is read-only", kvo::whole_text);
         return;
     }
-    bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     remove_stale_temporaries(target);
+    // Compared before any new file is made, so that a change made while the
+    // edit was prepared leaves nothing to remove, and again just before the
+    // swap.
+    comparison compared = before ? compare_with(path, *before, outcome.reason) : comparison::unchanged;
+    if (compared == comparison::changed) outcome.status = replace_status::changed_meanwhile;
+    if (compared != comparison::unchanged) return;
     HANDLE file = CreateFileW(temporary.get(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        if (error == ERROR_ACCESS_DENIED && exists) {
-            if (before && !unchanged_since(path, *before)) {
-                outcome.status = replace_status::changed_meanwhile;
-                return;
-            }
-            if (rewrite_in_place(target, bytes, length, error)) {
-                outcome.status = replace_status::replaced_in_place;
-                return;
-            }
-            outcome.for_want_of_rights = error == ERROR_ACCESS_DENIED;
-            explain(outcome.reason, "cannot write ", path, error);
-            return;
-        }
+        error = GetLastError();
+        if (error == ERROR_ACCESS_DENIED && exists)
+            return rewrite_where_it_lies(path, target, bytes, length, before, error, outcome);
         kvo::string8 folder;
         folder_of(path, folder);
-        outcome.for_want_of_rights = error == ERROR_ACCESS_DENIED;
-        explain(outcome.reason, "cannot write in the folder ", folder.get_text(), error);
-        return;
+        return fail(outcome, "cannot write in the folder ", folder.get_text(), error);
     }
-    DWORD error = 0;
-    bool written = write_all(file, bytes, length, error);
+    unsigned long write_error = 0;
+    bool written = false;
+    if (!write_all(file, bytes, length, write_error))
+        fail(outcome, "cannot write a new file beside ", path, write_error);
+    else if (!FlushFileBuffers(file))
+        fail(outcome, "cannot flush a new file beside ", path, GetLastError(), " to the disk");
+    else
+        written = true;
     CloseHandle(file);
     // ReplaceFileW carries the old file's attributes over on Windows; set
     // here too, they stay wherever it does not.
     constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if (written && exists && (attributes & kept)) SetFileAttributesW(temporary.get(), attributes & kept);
-    if (written && before && !unchanged_since(path, *before)) {
-        DeleteFileW(temporary.get());
-        outcome.status = replace_status::changed_meanwhile;
-        return;
-    }
-    if (written && exists) {
+    if (written && before && (compared = compare_with(path, *before, outcome.reason)) != comparison::unchanged) {
+        if (compared == comparison::changed) outcome.status = replace_status::changed_meanwhile;
+    } else if (written && exists) {
         // ReplaceFileW keeps the old file's permissions, owner, attributes
         // and streams. Should it fail halfway, the old file lies under the
         // backup name and is put back, so that the file is never missing.
         if (ReplaceFileW(target.get(), temporary.get(), backup.get(), 0, nullptr, nullptr)) {
-            DeleteFileW(backup.get());
+            remove_made_file(backup);
             outcome.status = replace_status::replaced;
             return;
         }
-        written = false;
         error = GetLastError();
+        fail(outcome, "cannot put the new file in the place of ", path, error);
         if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 &&
             !MoveFileExW(backup.get(), target.get(), MOVEFILE_WRITE_THROUGH)) {
             // Neither name could be given back: the old bytes stay under
             // the backup's, and the message names it.
-            DeleteFileW(temporary.get());
-            kvo::string8 kept;
-            utf8_from_wide(backup.get(), kept);
-            explain(outcome.reason, "cannot write ", path, error);
+            kvo::string8 kept_as;
+            utf8_from_wide(backup.get(), kept_as);
             outcome.reason.append("; the old file is kept as ", kvo::whole_text);
-            outcome.reason.append(kept.get_text(), kvo::whole_text);
+            outcome.reason.append(kept_as.get_text(), kvo::whole_text);
+            outcome.file_left_changed = true;
+        }
+    } else if (written) {
+        if (MoveFileExW(temporary.get(), target.get(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            outcome.status = replace_status::replaced;
             return;
         }
-    } else if (written && !MoveFileExW(temporary.get(), target.get(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        written = false;
-        error = GetLastError();
+        fail(outcome, "cannot put the new file in the place of ", path, GetLastError());
     }
-    if (!written) {
-        DeleteFileW(temporary.get());
-        outcome.for_want_of_rights = error == ERROR_ACCESS_DENIED;
-        explain(outcome.reason, "cannot write ", path, error);
-        return;
-    }
-    outcome.status = replace_status::replaced;
+    remove_made_file(temporary);
 }
 
 bool virtual_store_copy(const char* path, kvo::string8& copy) {

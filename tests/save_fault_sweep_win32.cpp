@@ -1,0 +1,275 @@
+// The save fault sweep (tests/save_fault_sweep.h) on the Windows writer,
+// in one process: the program replaces its own imports of the kernel32
+// file functions with ones that may fail, as the settings writer linked
+// into it calls them through those entries.
+//
+//   save_fault_sweep [LABEL]    LABEL names the build in the summary line
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "settings_file/wide_text.h"
+#include "tests/import_table.h"
+#include "tests/save_fault_sweep.h"
+
+namespace {
+
+using save_fault_sweep::plan;
+
+// Found at run time: the import libraries list only what the programs call.
+void(WINAPI* set_last_error)(DWORD) = nullptr;
+
+bool fails(const char* call) {
+    if (!save_fault_sweep::this_call_fails(call)) return false;
+    set_last_error(plan.error);
+    return true;
+}
+
+// Each call's own function, found before its import is replaced.
+struct {
+    DWORD(WINAPI* GetFileAttributesW)(LPCWSTR);
+    HANDLE(WINAPI* CreateFileW)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
+    DWORD(WINAPI* GetFileType)(HANDLE);
+    DWORD(WINAPI* GetFileSize)(HANDLE, LPDWORD);
+    BOOL(WINAPI* ReadFile)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED);
+    BOOL(WINAPI* WriteFile)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
+    BOOL(WINAPI* FlushFileBuffers)(HANDLE);
+    DWORD(WINAPI* SetFilePointer)(HANDLE, LONG, PLONG, DWORD);
+    BOOL(WINAPI* SetEndOfFile)(HANDLE);
+    BOOL(WINAPI* CloseHandle)(HANDLE);
+    HANDLE(WINAPI* FindFirstFileW)(LPCWSTR, LPWIN32_FIND_DATAW);
+    BOOL(WINAPI* FindNextFileW)(HANDLE, LPWIN32_FIND_DATAW);
+    BOOL(WINAPI* FindClose)(HANDLE);
+    BOOL(WINAPI* DeleteFileW)(LPCWSTR);
+    BOOL(WINAPI* SetFileAttributesW)(LPCWSTR, DWORD);
+    BOOL(WINAPI* ReplaceFileW)(LPCWSTR, LPCWSTR, LPCWSTR, DWORD, LPVOID, LPVOID);
+    BOOL(WINAPI* MoveFileExW)(LPCWSTR, LPCWSTR, DWORD);
+} system_call;
+
+DWORD WINAPI failing_GetFileAttributesW(LPCWSTR path) {
+    return fails("GetFileAttributesW") ? INVALID_FILE_ATTRIBUTES : system_call.GetFileAttributesW(path);
+}
+
+HANDLE WINAPI failing_CreateFileW(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                  DWORD disposition, DWORD flags, HANDLE model) {
+    if (fails("CreateFileW")) return INVALID_HANDLE_VALUE;
+    if (plan.armed && plan.folder_takes_no_new_file && disposition == CREATE_NEW) {
+        set_last_error(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    return system_call.CreateFileW(path, access, share, security, disposition, flags, model);
+}
+
+DWORD WINAPI failing_GetFileType(HANDLE file) {
+    return fails("GetFileType") ? FILE_TYPE_UNKNOWN : system_call.GetFileType(file);
+}
+
+DWORD WINAPI failing_GetFileSize(HANDLE file, LPDWORD high) {
+    return fails("GetFileSize") ? INVALID_FILE_SIZE : system_call.GetFileSize(file, high);
+}
+
+BOOL WINAPI failing_ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD got, LPOVERLAPPED overlapped) {
+    return fails("ReadFile") ? FALSE : system_call.ReadFile(file, buffer, count, got, overlapped);
+}
+
+BOOL WINAPI failing_WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD put, LPOVERLAPPED overlapped) {
+    if (!fails("WriteFile")) return system_call.WriteFile(file, buffer, count, put, overlapped);
+    if (plan.write_lands_halfway) system_call.WriteFile(file, buffer, count / 2, put, overlapped);
+    if (put) *put = 0;
+    set_last_error(plan.error);
+    return FALSE;
+}
+
+BOOL WINAPI failing_FlushFileBuffers(HANDLE file) {
+    return fails("FlushFileBuffers") ? FALSE : system_call.FlushFileBuffers(file);
+}
+
+DWORD WINAPI failing_SetFilePointer(HANDLE file, LONG low, PLONG high, DWORD method) {
+    return fails("SetFilePointer") ? INVALID_SET_FILE_POINTER : system_call.SetFilePointer(file, low, high, method);
+}
+
+BOOL WINAPI failing_SetEndOfFile(HANDLE file) { return fails("SetEndOfFile") ? FALSE : system_call.SetEndOfFile(file); }
+
+// A handle is closed whatever CloseHandle reports.
+BOOL WINAPI failing_CloseHandle(HANDLE handle) {
+    bool failing = fails("CloseHandle");
+    BOOL closed = system_call.CloseHandle(handle);
+    if (!failing) return closed;
+    set_last_error(plan.error);
+    return FALSE;
+}
+
+HANDLE WINAPI failing_FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW found) {
+    return fails("FindFirstFileW") ? INVALID_HANDLE_VALUE : system_call.FindFirstFileW(pattern, found);
+}
+
+BOOL WINAPI failing_FindNextFileW(HANDLE search, LPWIN32_FIND_DATAW found) {
+    return fails("FindNextFileW") ? FALSE : system_call.FindNextFileW(search, found);
+}
+
+BOOL WINAPI failing_FindClose(HANDLE search) {
+    bool failing = fails("FindClose");
+    BOOL closed = system_call.FindClose(search);
+    if (!failing) return closed;
+    set_last_error(plan.error);
+    return FALSE;
+}
+
+BOOL WINAPI failing_DeleteFileW(LPCWSTR path) { return fails("DeleteFileW") ? FALSE : system_call.DeleteFileW(path); }
+
+BOOL WINAPI failing_SetFileAttributesW(LPCWSTR path, DWORD attributes) {
+    return fails("SetFileAttributesW") ? FALSE : system_call.SetFileAttributesW(path, attributes);
+}
+
+BOOL WINAPI failing_ReplaceFileW(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags, LPVOID exclude,
+                                 LPVOID reserved) {
+    return fails("ReplaceFileW") ? FALSE
+                                 : system_call.ReplaceFileW(replaced, replacement, backup, flags, exclude, reserved);
+}
+
+BOOL WINAPI failing_MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    return fails("MoveFileExW") ? FALSE : system_call.MoveFileExW(from, to, flags);
+}
+
+template <class Function>
+bool replace(const char* name, Function& original, Function replacement) {
+    original = reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
+    auto slot = reinterpret_cast<void*>(replacement);
+    if (original && replace_import(GetModuleHandleW(nullptr), "kernel32.dll", name, slot)) return true;
+    std::printf("FAIL: no import of %s to replace\n", name);
+    return false;
+}
+
+bool replace_file_calls() {
+    bool all = true;
+    all = replace("GetFileAttributesW", system_call.GetFileAttributesW, failing_GetFileAttributesW) && all;
+    all = replace("CreateFileW", system_call.CreateFileW, failing_CreateFileW) && all;
+    all = replace("GetFileType", system_call.GetFileType, failing_GetFileType) && all;
+    all = replace("GetFileSize", system_call.GetFileSize, failing_GetFileSize) && all;
+    all = replace("ReadFile", system_call.ReadFile, failing_ReadFile) && all;
+    all = replace("WriteFile", system_call.WriteFile, failing_WriteFile) && all;
+    all = replace("FlushFileBuffers", system_call.FlushFileBuffers, failing_FlushFileBuffers) && all;
+    all = replace("SetFilePointer", system_call.SetFilePointer, failing_SetFilePointer) && all;
+    all = replace("SetEndOfFile", system_call.SetEndOfFile, failing_SetEndOfFile) && all;
+    all = replace("CloseHandle", system_call.CloseHandle, failing_CloseHandle) && all;
+    all = replace("FindFirstFileW", system_call.FindFirstFileW, failing_FindFirstFileW) && all;
+    all = replace("FindNextFileW", system_call.FindNextFileW, failing_FindNextFileW) && all;
+    all = replace("FindClose", system_call.FindClose, failing_FindClose) && all;
+    all = replace("DeleteFileW", system_call.DeleteFileW, failing_DeleteFileW) && all;
+    all = replace("SetFileAttributesW", system_call.SetFileAttributesW, failing_SetFileAttributesW) && all;
+    all = replace("ReplaceFileW", system_call.ReplaceFileW, failing_ReplaceFileW) && all;
+    all = replace("MoveFileExW", system_call.MoveFileExW, failing_MoveFileExW) && all;
+    return all;
+}
+
+// The steps of a save, as its messages name them, that each call serves.
+const save_fault_sweep::call_steps steps_of_calls[] = {
+    {"GetFileAttributesW", {"cannot read ", "cannot see whether another program changed the file: cannot read "}},
+    {"CreateFileW", {"cannot read ", "cannot see whether another program changed the file: cannot read ",
+                     "cannot write in the folder ", "to rewrite it in place"}},
+    {"GetFileType", {"cannot read ", "cannot see whether another program changed the file: cannot read "}},
+    {"ReadFile", {"cannot read ", "cannot see whether another program changed the file: cannot read "}},
+    {"WriteFile", {"cannot write a new file beside ", "cannot write the new settings into "}},
+    {"FlushFileBuffers", {"cannot flush a new file beside ", "cannot flush "}},
+    {"SetFilePointer", {"cannot read ", "cannot make room in ", "cannot write the new settings into ", "cannot cut "}},
+    {"SetEndOfFile", {"cannot make room in ", "cannot cut "}},
+    {"ReplaceFileW", {"cannot put the new file in the place of "}},
+    {"MoveFileExW", {"cannot put the new file in the place of "}},
+};
+
+// The save reads the file twice, two ReadFile calls each, before it
+// rewrites it; the fifth call reads it back.
+using save_fault_sweep::file_left;
+const save_fault_sweep::put_back_row put_back_rows[] = {
+    {"nothing written, nothing written back: the room made stays", {{"WriteFile", 1}}, false,
+     file_left::old_bytes_and_zeros,
+     "and the file now holds its old settings followed by zero bytes, not the new ones"},
+    {"half written, half written back", {{"WriteFile", 1}}, true, file_left::neither,
+     "and the file now holds neither its old settings nor the new ones"},
+    {"all written but not flushed, nothing written back", {{"FlushFileBuffers", 1}, {"WriteFile", 2}}, false,
+     file_left::new_bytes, "and the file now holds the new settings"},
+    {"nothing flushed: the old bytes are back all the same", {{"FlushFileBuffers", 1}}, false, file_left::as_before,
+     "cannot flush "},
+    {"nothing written back, nothing read back", {{"WriteFile", 1}, {"ReadFile", 5}}, false,
+     file_left::old_bytes_and_zeros, "and the file now holds what cannot be read back"},
+};
+
+}  // namespace
+
+namespace save_fault_sweep {
+
+bool read_whole(const char* path, growable<std::uint8_t>& bytes) {
+    bytes.clear();
+    HANDLE file = CreateFileW(wide_text(path).get(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::uint8_t chunk[512];
+    for (DWORD got; ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0;) bytes.append(chunk, got);
+    CloseHandle(file);
+    return true;
+}
+
+void remove_file(const char* path) { DeleteFileW(wide_text(path).get()); }
+
+void clear_beside(const char* folder, const char* name, kvo::string8& entries) {
+    entries.assign("", kvo::whole_text);
+    wide_text pattern(folder);
+    pattern.append(L"*");
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern.get(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        kvo::string8 entry;
+        utf8_from_wide(found.cFileName, entry);
+        if (!std::strcmp(entry.get_text(), ".") || !std::strcmp(entry.get_text(), "..") ||
+            !std::strcmp(entry.get_text(), name))
+            continue;
+        if (entries.get_length() > 0) entries.append(", ", kvo::whole_text);
+        entries.append(entry.get_text(), kvo::whole_text);
+        wide_text path(folder);
+        path.append(found.cFileName);
+        SetFileAttributesW(path.get(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.get());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+}  // namespace save_fault_sweep
+
+int main(int argc, char** argv) {
+    const char* label = argc > 1 ? argv[1] : "Windows build";
+    set_last_error = reinterpret_cast<void(WINAPI*)(DWORD)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetLastError")));
+    if (!set_last_error || !replace_file_calls()) return 1;
+    wchar_t temporary[MAX_PATH];
+    DWORD units = GetTempPathW(MAX_PATH - 40, temporary);
+    if (units == 0 || units >= MAX_PATH - 40) {
+        std::printf("FAIL: no folder for temporary files\n");
+        return 1;
+    }
+    wchar_t folder[MAX_PATH];
+    wsprintfW(folder, L"%ssave_fault_sweep_%lu\\", temporary, GetCurrentProcessId());
+    if (!CreateDirectoryW(folder, nullptr)) {
+        std::printf("FAIL: cannot make a folder for the sweep (error %lu)\n", GetLastError());
+        return 1;
+    }
+    kvo::string8 folder_text;
+    utf8_from_wide(folder, folder_text);
+    const save_fault_sweep::error_kind errors[] = {{"an I/O error", ERROR_IO_DEVICE, true},
+                                                   {"a full disk", ERROR_DISK_FULL, false}};
+    save_fault_sweep::totals counted;
+    save_fault_sweep::run(folder_text.get_text(), "krelvashimon.ini", errors, steps_of_calls, counted);
+    save_fault_sweep::row_totals put_back;
+    save_fault_sweep::run_put_back_failures(folder_text.get_text(), "krelvashimon.ini", errors[0], put_back_rows,
+                                            put_back);
+    RemoveDirectoryW(folder);
+    std::printf("save fault sweep (%s): %ld injection points, %ld kept the file\n", label, counted.injection_points,
+                counted.kept);
+    std::printf("rewrites in place that cannot put the old bytes back: %ld of %ld rows as expected\n",
+                put_back.as_expected, put_back.rows);
+    bool passed = counted.injection_points > 0 && counted.kept == counted.injection_points &&
+                  put_back.as_expected == put_back.rows;
+    return passed ? 0 : 1;
+}
