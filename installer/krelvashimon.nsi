@@ -5,18 +5,31 @@
 ; put there.
 ;
 ; scripts/package builds it:
-;   makensis -WX -DVERSION=1.31 -DSTAGE=FOLDER -DESTIMATED_KB=N -DOUTFILE=FILE krelvashimon.nsi
+;   makensis -WX -DVERSION=1.31 -DSTAGE=FOLDER -DOUTFILE=FILE krelvashimon.nsi
 ; (VERSION from the repository's VERSION file, as major.minor).
 ; STAGE holds krelvashimon.dll, krelvashimon-settings.exe,
 ; krelvashimon-host.exe, krelvashimon.ini, README.txt and LICENSE.txt.
 ;
 ; Silent use: krelvashimon-1.31-installer.exe /S /D=C:\path\to\player
 ; Exit status: 0 installed; 1 cancelled by the user; 2 nothing changed
-; because the folder holds no player (.exe) or a file to replace is in use.
+; because the folder is refused (a /D= that is no valid folder, a drive's
+; root, the Windows folder or one inside it, a Program Files folder itself,
+; a folder without quelmodrin.exe when silent, or without any program), a
+; file to replace is in use, or administrator rights were not granted.
+;
+; Who it is for is decided from the folder, before any elevation: a folder
+; that the user could change without administrator rights gets an install
+; for that user alone (no administrator prompt, the Uninstall entry under
+; HKCU, the shortcut in that user's Start menu); any other folder gets one
+; for every user, made by this installer started again with administrator
+; rights (/ELEVATED, which trusts nothing the first one decided). Nothing
+; that runs elevated is ever put where a standard user can write.
+; One install for the user and one for every user, each with its own
+; entry: a second folder moves the install there.
 Unicode true
 SetCompressor /SOLID lzma
 SetDateSave off
-RequestExecutionLevel admin
+RequestExecutionLevel user
 ManifestSupportedOS all
 ManifestDPIAware true
 AllowSkipFiles off
@@ -44,26 +57,39 @@ BrandingText "krelvashimon ${VERSION}"
 !define UNINSTALL_ENTRIES "Software\Microsoft\Windows\CurrentVersion\Uninstall"
 !define UNINSTALLER "krelvashimon-uninstall.exe"
 !define SHORTCUT "$SMPROGRAMS\krelvashimon settings.lnk"
+; The exit status with which an elevated instance asks the one that started
+; it, which has the user's own rights, to open the settings window.
+!define OPEN_SETTINGS_WINDOW 3
 
 !include MUI2.nsh
 !include LogicLib.nsh
 !include nsDialogs.nsh
+!include Sections.nsh
+!include x64.nsh
 
-Var player  ; the first .exe in the folder that is not one of ours
+Var player          ; the first .exe in the folder that is not one of ours
+Var for_all_users   ; 1: the Uninstall entry under HKLM, the shortcut for every user
+Var elevated        ; 1: this process has administrator rights
+Var relaunched      ; 1: started with /ELEVATED by an installer without them
 
 !define MUI_ABORTWARNING
+!define MUI_PAGE_CUSTOMFUNCTION_PRE skip_when_relaunched
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_PAGE_CUSTOMFUNCTION_PRE skip_when_relaunched
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
 !define MUI_PAGE_HEADER_TEXT "The player's folder"
 !define MUI_PAGE_HEADER_SUBTEXT "Where is quelmodrin installed?"
-!define MUI_DIRECTORYPAGE_TEXT_TOP "Choose the folder that holds the player's program (its .exe). The component goes into the components folder inside it, where the player loads it from; the settings window goes beside the player."
+!define MUI_DIRECTORYPAGE_TEXT_TOP "Choose the folder that holds the player's program, quelmodrin.exe. The component goes into the components folder inside it, where the player loads it from; the settings window goes beside the player."
 !define MUI_DIRECTORYPAGE_TEXT_DESTINATION "The player's folder"
+!define MUI_PAGE_CUSTOMFUNCTION_PRE skip_when_relaunched
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE player_folder_leave
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom summary_page
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_RUN "$INSTDIR\krelvashimon-settings.exe"
+!define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Open the settings window now"
+!define MUI_FINISHPAGE_RUN_FUNCTION open_settings_window
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW finish_show
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -117,6 +143,149 @@ FunctionEnd
 !insertmacro require_writable ""
 !insertmacro require_writable "un."
 
+; check_elevated: sets $elevated. XP has no elevation: there an
+; administrator's programs all run with its rights.
+!macro check_elevated prefix
+Function ${prefix}check_elevated
+  StrCpy $elevated 0
+  System::Call 'advapi32::OpenProcessToken(p -1, i 8, *p .r0) i .r1'
+  ${If} $1 = 0
+    Return
+  ${EndIf}
+  System::Call 'advapi32::GetTokenInformation(p r0, i 20, *i .r2, i 4, *i .r3) i .r1'
+  System::Call 'kernel32::CloseHandle(p r0)'
+  ${If} $1 <> 0
+    StrCpy $elevated $2
+  ${Else}
+    System::Call 'shell32::IsUserAnAdmin() i .r0'
+    ${IfThen} $0 <> 0 ${|} StrCpy $elevated 1 ${|}
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro check_elevated ""
+!insertmacro check_elevated "un."
+
+; start_elevated: starts $R0 with the parameters $R1 through the
+; administrator prompt and waits for it; $R2 is its exit status, or "" when
+; it did not start (the prompt was cancelled).
+!if ${NSIS_PTR_SIZE} > 4
+  !define SHELLEXECUTEINFO "i 112, i 0x40, p $HWNDPARENT, w 'runas', w R0, w R1, p 0, i 1, i 0, p 0, p 0, p 0, p 0, i 0, i 0, p 0, p 0"
+  !define SHELLEXECUTEINFO_PROCESS "i, i, p, p, p, p, p, i, i, p, p, p, p, i, i, p, p .r1"
+!else
+  !define SHELLEXECUTEINFO "i 60, i 0x40, p $HWNDPARENT, w 'runas', w R0, w R1, p 0, i 1, p 0, p 0, p 0, p 0, i 0, p 0, p 0"
+  !define SHELLEXECUTEINFO_PROCESS "i, i, p, p, p, p, p, i, p, p, p, p, i, p, p .r1"
+!endif
+!macro start_elevated prefix
+Function ${prefix}start_elevated
+  StrCpy $R2 ""
+  System::Call '*(${SHELLEXECUTEINFO}) p .r0'
+  System::Call 'shell32::ShellExecuteExW(p r0) i .r2'
+  ${If} $2 <> 0
+    System::Call '*$0(${SHELLEXECUTEINFO_PROCESS})'
+    System::Call 'kernel32::WaitForSingleObject(p r1, i -1)'
+    System::Call 'kernel32::GetExitCodeProcess(p r1, *i .R2)'
+    System::Call 'kernel32::CloseHandle(p r1)'
+  ${EndIf}
+  System::Free $0
+FunctionEnd
+!macroend
+!insertmacro start_elevated ""
+!insertmacro start_elevated "un."
+
+; rights_without_administrators: sets $R9 to 1 when this user, without the
+; rights of the Administrators group, would be granted any of the rights
+; $R1 on the file or folder $R0 (and when that cannot be told).
+!define ADD_FILE_OR_FOLDER 0x6
+!define DELETE_CHILD 0x40
+!define DELETE_WRITE_DAC_OR_OWNER 0xD0000
+!macro rights_without_administrators prefix
+Function ${prefix}rights_without_administrators
+  StrCpy $R9 1
+  StrCpy $3 0
+  StrCpy $5 0
+  StrCpy $6 0
+  StrCpy $8 0
+  System::Call 'advapi32::OpenProcessToken(p -1, i 0xB, *p .r1) i .r2'
+  ${If} $2 = 0
+    Return
+  ${EndIf}
+  System::Alloc 68
+  Pop $3
+  System::Call 'advapi32::CreateWellKnownSid(i 26, p 0, p r3, *i 68) i .r2'
+  System::Call '*(p r3, i 0, i 0) p .r4'
+  ${If} $2 <> 0
+    System::Call 'advapi32::CreateRestrictedToken(p r1, i 1, i 1, p r4, i 0, p 0, i 0, p 0, *p .r5) i .r2'
+  ${EndIf}
+  ${If} $2 <> 0
+    System::Call 'advapi32::DuplicateToken(p r5, i 1, *p .r6) i .r2'
+  ${EndIf}
+  ${If} $2 <> 0
+    System::Call 'advapi32::GetFileSecurityW(w R0, i 7, p 0, i 0, *i .r7) i'
+    System::Alloc $7
+    Pop $8
+    System::Call 'advapi32::GetFileSecurityW(w R0, i 7, p r8, i r7, *i .r7) i .r2'
+  ${EndIf}
+  ${If} $2 <> 0
+    System::Call '*(i 0x120089, i 0x120116, i 0x1200A0, i 0x1F01FF) p .r9'
+    System::Alloc 256
+    Pop $7
+    System::Call 'advapi32::AccessCheck(p r8, p r6, i 0x02000000, p r9, p r7, *i 256, *i .r0, *i 0) i .r2'
+    System::Free $7
+    System::Free $9
+    ${If} $2 <> 0
+      IntOp $R9 $0 & $R1
+      ${IfThen} $R9 <> 0 ${|} StrCpy $R9 1 ${|}
+    ${EndIf}
+  ${EndIf}
+  ${IfThen} $8 <> 0 ${|} System::Free $8 ${|}
+  ${If} $6 <> 0
+    System::Call 'kernel32::CloseHandle(p r6)'
+  ${EndIf}
+  ${If} $5 <> 0
+    System::Call 'kernel32::CloseHandle(p r5)'
+  ${EndIf}
+  System::Free $4
+  System::Free $3
+  System::Call 'kernel32::CloseHandle(p r1)'
+FunctionEnd
+!macroend
+!insertmacro rights_without_administrators ""
+
+; decide_for_all_users: $for_all_users is 0 when a user without
+; administrator rights could put a file into $INSTDIR or its components
+; folder, change who may, or move them or a folder above them away; else 1.
+Function decide_for_all_users
+  StrCpy $for_all_users 0
+  StrCpy $R0 $INSTDIR
+  IntOp $R1 ${ADD_FILE_OR_FOLDER} | ${DELETE_CHILD}
+  IntOp $R1 $R1 | ${DELETE_WRITE_DAC_OR_OWNER}
+  Call rights_without_administrators
+  ${IfThen} $R9 = 1 ${|} Return ${|}
+  ${If} ${FileExists} "$INSTDIR\components\*.*"
+    StrCpy $R0 "$INSTDIR\components"
+    Call rights_without_administrators
+    ${IfThen} $R9 = 1 ${|} Return ${|}
+  ${EndIf}
+  IntOp $R1 ${DELETE_CHILD} | ${DELETE_WRITE_DAC_OR_OWNER}
+  StrCpy $R0 $INSTDIR
+  ${Do}
+    StrLen $R2 $R0
+    ${Do}
+      IntOp $R2 $R2 - 1
+      ${IfThen} $R2 < 1 ${|} ${ExitDo} ${|}
+      StrCpy $R3 $R0 1 $R2
+    ${LoopUntil} $R3 == "\"
+    ${IfThen} $R2 < 1 ${|} ${Break} ${|}
+    StrCpy $R0 $R0 $R2
+    StrLen $R2 $R0
+    ${IfThen} $R2 = 2 ${|} StrCpy $R0 "$R0\" ${|}
+    Call rights_without_administrators
+    ${IfThen} $R9 = 1 ${|} Return ${|}
+    ${IfThen} $R2 = 2 ${|} ${Break} ${|}
+  ${Loop}
+  StrCpy $for_all_users 1
+FunctionEnd
+
 ; folder_of_command: $R0 is a command line (an UninstallString); sets $R0
 ; to the folder of the program it starts.
 Function folder_of_command
@@ -144,33 +313,129 @@ Function folder_of_command
   StrCpy $R0 $R0 $R2
 FunctionEnd
 
-; The folder of a player found among the Uninstall entries: one whose
-; DisplayName begins with "quelmodrin", by its InstallLocation or else the
-; folder of its UninstallString; "" when there is none.
-Function player_from_uninstall_entries
+; player_in_entries ROOT: the folder of a player among ROOT's Uninstall
+; entries in the current registry view: one whose DisplayName begins with
+; "quelmodrin", by its InstallLocation or else the folder of its
+; UninstallString, and only if quelmodrin.exe is there. Leaves $R0 as it
+; was when there is none.
+!macro player_in_entries ROOT
+  StrCpy $R6 $R0
   StrCpy $R3 0
   ${Do}
-    EnumRegKey $R4 HKLM "${UNINSTALL_ENTRIES}" $R3
+    EnumRegKey $R4 ${ROOT} "${UNINSTALL_ENTRIES}" $R3
     ${IfThen} $R4 == "" ${|} ${Break} ${|}
     IntOp $R3 $R3 + 1
-    ReadRegStr $R5 HKLM "${UNINSTALL_ENTRIES}\$R4" "DisplayName"
+    ReadRegStr $R5 ${ROOT} "${UNINSTALL_ENTRIES}\$R4" "DisplayName"
     StrCpy $R5 $R5 10
     ${If} $R5 == "quelmodrin"
-      ReadRegStr $R0 HKLM "${UNINSTALL_ENTRIES}\$R4" "InstallLocation"
-      ${IfThen} $R0 != "" ${|} Return ${|}
-      ReadRegStr $R0 HKLM "${UNINSTALL_ENTRIES}\$R4" "UninstallString"
-      ${If} $R0 != ""
+      ReadRegStr $R0 ${ROOT} "${UNINSTALL_ENTRIES}\$R4" "InstallLocation"
+      ${If} $R0 == ""
+        ReadRegStr $R0 ${ROOT} "${UNINSTALL_ENTRIES}\$R4" "UninstallString"
         Call folder_of_command
-        ${IfThen} $R0 != "" ${|} Return ${|}
+      ${EndIf}
+      StrCpy $R5 $R0 1 -1
+      ${IfThen} $R5 == "\" ${|} StrCpy $R0 $R0 -1 ${|}
+      ${If} $R0 != ""
+      ${AndIf} ${FileExists} "$R0\quelmodrin.exe"
+        StrCpy $R6 $R0
+        ${Break}
       ${EndIf}
     ${EndIf}
   ${Loop}
+  StrCpy $R0 $R6
+!macroend
+
+; The player's folder from the Uninstall entries: the user's own, then
+; every user's in the 32-bit and in the 64-bit registry view; "" when none.
+Function player_from_uninstall_entries
   StrCpy $R0 ""
+  !insertmacro player_in_entries HKCU
+  ${If} $R0 == ""
+    SetRegView 32
+    !insertmacro player_in_entries HKLM
+    SetRegView lastused
+  ${EndIf}
+  ${If} $R0 == ""
+  ${AndIf} ${RunningX64}
+    SetRegView 64
+    !insertmacro player_in_entries HKLM
+    SetRegView lastused
+  ${EndIf}
 FunctionEnd
 
-; The default folder, unless /D= named one: an earlier install's, else a
-; player's from the Uninstall entries, else $PROGRAMFILES\quelmodrin.
+; full_folder_name: $INSTDIR as a full path in its long form, without a
+; trailing backslash, so that it compares with the system's folders.
+Function full_folder_name
+  System::Call 'kernel32::GetFullPathNameW(w "$INSTDIR", i ${NSIS_MAX_STRLEN}, w .r0, p 0) i .r1'
+  ${IfThen} $1 > 0 ${|} StrCpy $INSTDIR $0 ${|}
+  System::Call 'kernel32::GetLongPathNameW(w "$INSTDIR", w .r0, i ${NSIS_MAX_STRLEN}) i .r1'
+  ${IfThen} $1 > 0 ${|} StrCpy $INSTDIR $0 ${|}
+  StrCpy $0 $INSTDIR 1 -1
+  StrLen $1 $INSTDIR
+  ${If} $0 == "\"
+  ${AndIf} $1 > 3
+    StrCpy $INSTDIR $INSTDIR -1
+  ${EndIf}
+FunctionEnd
+
+; folder_refusal: sets $R9 to why $INSTDIR may not be chosen, or to "".
+Function folder_refusal
+  StrCpy $R9 ""
+  StrLen $0 $INSTDIR
+  StrCpy $1 $INSTDIR 1 1
+  StrLen $2 $WINDIR
+  IntOp $2 $2 + 1
+  StrCpy $2 $INSTDIR $2
+  ${If} $0 <= 3
+  ${AndIf} $1 == ":"
+    StrCpy $R9 "$INSTDIR is the root of a drive."
+  ${ElseIf} $INSTDIR == $WINDIR
+  ${OrIf} $2 == "$WINDIR\"
+    StrCpy $R9 "$INSTDIR is the Windows folder or a folder inside it."
+  ${ElseIf} $INSTDIR == $PROGRAMFILES32
+  ${OrIf} $INSTDIR == $PROGRAMFILES64
+    StrCpy $R9 "$INSTDIR is a Program Files folder itself, not a program's folder inside it."
+  ${EndIf}
+FunctionEnd
+
+; refuse_and_quit WHY: says why in a box (silently, only in the exit
+; status) and ends with exit status 2, before anything changed.
+!macro refuse_and_quit WHY
+  MessageBox MB_OK|MB_ICONSTOP "${WHY}$\r$\n$\r$\nNothing was installed." /SD IDOK
+  SetErrorLevel 2
+  Quit
+!macroend
+
+; The folder, unless /D= named one: an earlier install's, else a player's
+; from the Uninstall entries, else $PROGRAMFILES\quelmodrin. NSIS leaves
+; $INSTDIR empty when a /D= names no valid folder (a drive's root, a
+; relative path, a missing drive, a path through a file) or is quoted;
+; such a command line is refused rather than taken for none.
 Function .onInit
+  Call check_elevated
+  StrCpy $relaunched 0
+  ; $CMDLINE ends before a /D=; the process's own command line keeps it.
+  System::Call 'kernel32::GetCommandLineW() w .R0'
+  StrCpy $R8 0
+  StrLen $R1 $R0
+  StrCpy $R2 0
+  ${DoWhile} $R2 < $R1
+    StrCpy $R3 $R0 4 $R2
+    ${If} $R3 == " /D="
+    ${OrIf} $R3 == '"/D='
+      StrCpy $R8 1
+    ${EndIf}
+    StrCpy $R3 $R0 10 $R2
+    ${IfThen} $R3 == " /ELEVATED" ${|} StrCpy $relaunched 1 ${|}
+    IntOp $R2 $R2 + 1
+  ${Loop}
+  ${If} $INSTDIR == ""
+  ${AndIf} $R8 = 1
+    !insertmacro refuse_and_quit "The folder given with /D= is not a valid folder: it must be a full path (not a drive's root, not in quotes) on a drive that exists."
+  ${EndIf}
+  ${If} $INSTDIR == ""
+    ReadRegStr $INSTDIR HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${EndIf}
   ${If} $INSTDIR == ""
     ReadRegStr $INSTDIR HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${EndIf}
@@ -181,14 +446,86 @@ Function .onInit
   ${If} $INSTDIR == ""
     StrCpy $INSTDIR "$PROGRAMFILES\quelmodrin"
   ${EndIf}
+  Call full_folder_name
+  ${If} $relaunched = 1
+  ${OrIf} ${Silent}
+    Call folder_refusal
+    ${If} $R9 != ""
+      !insertmacro refuse_and_quit $R9
+    ${EndIf}
+    Call find_player
+    ${If} $player == ""
+      !insertmacro refuse_and_quit "This folder holds no program (.exe): $INSTDIR"
+    ${EndIf}
+    ${If} ${Silent}
+    ${AndIfNot} ${FileExists} "$INSTDIR\quelmodrin.exe"
+      !insertmacro refuse_and_quit "This folder holds no quelmodrin.exe: $INSTDIR"
+    ${EndIf}
+    Call for_whom
+  ${EndIf}
+FunctionEnd
+
+; for_whom: decides $for_all_users for $INSTDIR; an install for every user
+; that has no administrator rights yet is made by this installer started
+; again with them, and this one ends with its exit status.
+Function for_whom
+  Call decide_for_all_users
+  ${If} $relaunched = 1
+    ${If} $for_all_users = 0
+      !insertmacro refuse_and_quit "$INSTDIR can be changed without administrator rights; such a folder gets an install for one user, made without them."
+    ${ElseIf} $elevated = 0
+      !insertmacro refuse_and_quit "Administrator rights were not granted."
+    ${EndIf}
+  ${ElseIf} $for_all_users = 1
+  ${AndIf} $elevated = 0
+    StrCpy $R0 $EXEPATH
+    ${If} ${Silent}
+      StrCpy $R1 "/S /ELEVATED /D=$INSTDIR"
+    ${Else}
+      StrCpy $R1 "/ELEVATED /D=$INSTDIR"
+      HideWindow
+    ${EndIf}
+    Call start_elevated
+    ${If} $R2 == ""
+      ShowWindow $HWNDPARENT ${SW_SHOW}
+      MessageBox MB_OK|MB_ICONEXCLAMATION "$INSTDIR can only be changed with administrator rights, which were not granted. Nothing has been changed." /SD IDOK
+      ${If} ${Silent}
+        SetErrorLevel 2
+        Quit
+      ${EndIf}
+      Abort
+    ${EndIf}
+    ${If} $R2 = ${OPEN_SETTINGS_WINDOW}
+      Exec '"$INSTDIR\krelvashimon-settings.exe"'
+      StrCpy $R2 0
+    ${EndIf}
+    SetErrorLevel $R2
+    Quit
+  ${EndIf}
+FunctionEnd
+
+Function skip_when_relaunched
+  ${IfThen} $relaunched = 1 ${|} Abort ${|}
 FunctionEnd
 
 Function player_folder_leave
-  Call find_player
-  ${If} $player == ""
-    MessageBox MB_OK|MB_ICONEXCLAMATION "This folder holds no program (.exe):$\r$\n$INSTDIR$\r$\n$\r$\nChoose the folder that holds the player's .exe. The player loads components only from the components folder beside it, so the component would never be loaded from here."
+  Call full_folder_name
+  Call folder_refusal
+  ${If} $R9 != ""
+    MessageBox MB_OK|MB_ICONSTOP "$R9$\r$\n$\r$\nChoose the folder that holds the player's program, quelmodrin.exe."
     Abort
   ${EndIf}
+  Call find_player
+  ${If} $player == ""
+    MessageBox MB_OK|MB_ICONEXCLAMATION "This folder holds no program (.exe):$\r$\n$INSTDIR$\r$\n$\r$\nChoose the folder that holds the player's program, quelmodrin.exe. The player loads components only from the components folder beside it, so the component would never be loaded from here."
+    Abort
+  ${EndIf}
+  ${IfNot} ${FileExists} "$INSTDIR\quelmodrin.exe"
+    MessageBox MB_YESNO|MB_DEFBUTTON2|MB_ICONQUESTION "This folder holds no quelmodrin.exe, but another program:$\r$\n$INSTDIR\$player$\r$\n$\r$\nInstall the component for $player anyway? Only a quelmodrin player loads it." IDYES other_program_confirmed
+    Abort
+    other_program_confirmed:
+  ${EndIf}
+  Call for_whom
 FunctionEnd
 
 Function summary_page
@@ -200,10 +537,59 @@ Function summary_page
   ${Else}
     StrCpy $1 "krelvashimon.ini: sample settings, each one explained"
   ${EndIf}
-  ${NSD_CreateLabel} 0 0 100% 100% "In $INSTDIR\components:$\r$\n      krelvashimon.dll, the component$\r$\n$\r$\nIn $INSTDIR:$\r$\n      krelvashimon-settings.exe, the settings window$\r$\n      krelvashimon-host.exe, which checks and sets settings$\r$\n      krelvashimon-README.txt and krelvashimon-LICENSE.txt$\r$\n      $1$\r$\n      ${UNINSTALLER}$\r$\n$\r$\nIn the Start menu: krelvashimon settings$\r$\n$\r$\nClose the player before you go on."
+  ${If} $for_all_users = 1
+    StrCpy $2 "In the Start menu of every user: krelvashimon settings"
+  ${Else}
+    StrCpy $2 "In your Start menu: krelvashimon settings (for you alone: you can change this folder)"
+  ${EndIf}
+  ${NSD_CreateLabel} 0 0 100% 100% "In $INSTDIR\components:$\r$\n      krelvashimon.dll, the component$\r$\n$\r$\nIn $INSTDIR:$\r$\n      krelvashimon-settings.exe, the settings window$\r$\n      krelvashimon-host.exe, which checks and sets settings$\r$\n      krelvashimon-README.txt and krelvashimon-LICENSE.txt$\r$\n      $1$\r$\n      ${UNINSTALLER}$\r$\n$\r$\n$2$\r$\n$\r$\nClose the player before you go on."
   Pop $0
   nsDialogs::Show
 FunctionEnd
+
+; The settings window runs with the user's own rights: from this installer
+; when it has no others, through the installer that started this one when
+; it was started elevated for it, and not at all from an installer that was
+; itself started with administrator rights.
+Function finish_show
+  ${If} $elevated = 1
+  ${AndIf} $relaunched = 0
+    SendMessage $mui.FinishPage.Run ${BM_SETCHECK} ${BST_UNCHECKED} 0
+    ShowWindow $mui.FinishPage.Run ${SW_HIDE}
+  ${EndIf}
+FunctionEnd
+
+Function open_settings_window
+  ${If} $relaunched = 1
+    SetErrorLevel ${OPEN_SETTINGS_WINDOW}
+  ${ElseIf} $elevated = 0
+    Exec '"$INSTDIR\krelvashimon-settings.exe"'
+  ${EndIf}
+FunctionEnd
+
+; our_files FOLDER, MACRO: MACRO for each file that the installer puts into
+; FOLDER, the uninstaller last.
+!macro our_files FOLDER MACRO
+  !insertmacro ${MACRO} "${FOLDER}\components\krelvashimon.dll"
+  !insertmacro ${MACRO} "${FOLDER}\krelvashimon-settings.exe"
+  !insertmacro ${MACRO} "${FOLDER}\krelvashimon-host.exe"
+  !insertmacro ${MACRO} "${FOLDER}\krelvashimon-README.txt"
+  !insertmacro ${MACRO} "${FOLDER}\krelvashimon-LICENSE.txt"
+  !insertmacro ${MACRO} "${FOLDER}\${UNINSTALLER}"
+!macroend
+!macro writable FILE
+  StrCpy $R0 "${FILE}"
+  Call require_writable
+!macroend
+!macro delete FILE
+  Delete "${FILE}"
+!macroend
+!macro add_size FILE
+  FileOpen $0 "${FILE}" r
+  FileSeek $0 0 END $1
+  FileClose $0
+  IntOp $R7 $R7 + $1
+!macroend
 
 Section "krelvashimon" main
   SectionIn RO
@@ -213,23 +599,37 @@ Section "krelvashimon" main
     SetErrorLevel 2
     Abort "No player in $INSTDIR: nothing was installed."
   ${EndIf}
-  ; Nothing changes until every file to be replaced can be written.
-  !macro writable FILE
-    StrCpy $R0 "$INSTDIR\${FILE}"
-    Call require_writable
-  !macroend
-  !insertmacro writable "components\krelvashimon.dll"
-  !insertmacro writable "krelvashimon-settings.exe"
-  !insertmacro writable "krelvashimon-host.exe"
-  !insertmacro writable "krelvashimon-README.txt"
-  !insertmacro writable "krelvashimon-LICENSE.txt"
-  !insertmacro writable "${UNINSTALLER}"
+  ${If} $for_all_users = 1
+    SetShellVarContext all
+  ${Else}
+    SetShellVarContext current
+  ${EndIf}
+  ; An install in another folder, for the same users, moves here: its
+  ; files go too, so that one entry names one folder.
+  ReadRegStr $R4 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
+  StrCpy $R6 $R4
+  ${If} $R6 == $INSTDIR
+  ${OrIfNot} ${FileExists} "$R6\${UNINSTALLER}"
+    StrCpy $R6 ""
+  ${EndIf}
+  ; Nothing changes until every file to be replaced or removed can be.
+  !insertmacro our_files $INSTDIR writable
+  ${If} $R6 != ""
+    !insertmacro our_files $R6 writable
+  ${EndIf}
 
-  ; The uninstaller removes the components folder only if this made it.
+  ; The uninstaller removes the components folder only if an install made
+  ; it; a fresh entry keeps that from an earlier install here only.
+  StrCpy $R5 0
+  ${If} $R4 == $INSTDIR
+    ReadRegDWORD $R5 SHCTX "${UNINSTALL_KEY}" "CreatedComponentsFolder"
+  ${EndIf}
   ${IfNot} ${FileExists} "$INSTDIR\components\*.*"
     CreateDirectory "$INSTDIR\components"
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "CreatedComponentsFolder" 1
+    StrCpy $R5 1
   ${EndIf}
+  ; Removed first, so that each file is new and takes the folder's rights.
+  !insertmacro our_files $INSTDIR delete
   SetOutPath "$INSTDIR\components"
   File "${STAGE}/krelvashimon.dll"
   SetOutPath "$INSTDIR"
@@ -237,47 +637,116 @@ Section "krelvashimon" main
   File "${STAGE}/krelvashimon-host.exe"
   File "/oname=krelvashimon-README.txt" "${STAGE}/README.txt"
   File "/oname=krelvashimon-LICENSE.txt" "${STAGE}/LICENSE.txt"
+  StrCpy $R7 0
   ${IfNot} ${FileExists} "$INSTDIR\krelvashimon.ini"
     File "${STAGE}/krelvashimon.ini"
+    !insertmacro add_size "$INSTDIR\krelvashimon.ini"
   ${EndIf}
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
-  SetShellVarContext all
   CreateShortcut "${SHORTCUT}" "$INSTDIR\krelvashimon-settings.exe"
 
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "krelvashimon ${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "the krelvashimon authors"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\krelvashimon-settings.exe"
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${ESTIMATED_KB}
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ${If} $R6 != ""
+    ReadRegDWORD $R4 SHCTX "${UNINSTALL_KEY}" "CreatedComponentsFolder"
+    !insertmacro our_files $R6 delete
+    ${IfThen} $R4 = 1 ${|} RMDir "$R6\components" ${|}
+  ${EndIf}
+  !insertmacro our_files $INSTDIR add_size
+  IntOp $R7 $R7 + 1023
+  IntOp $R7 $R7 / 1024
+  DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "krelvashimon ${VERSION}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "the krelvashimon authors"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\krelvashimon-settings.exe"
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $R7
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
+  ${IfThen} $R5 = 1 ${|} WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "CreatedComponentsFolder" 1 ${|}
 SectionEnd
+
+Var entry_names_this_folder  ; 1: the uninstaller removes the entry and the shortcut too
+
+; Which install this is: the entry, under HKCU or HKLM, that names this
+; folder. One for every user needs administrator rights; without them, the
+; uninstaller in the install's own folder (where no standard user can
+; write) is started elevated and left to do it.
+Function un.onInit
+  Call un.check_elevated
+  StrCpy $entry_names_this_folder 1
+  SetShellVarContext current
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != $INSTDIR
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $0 == $INSTDIR
+      SetShellVarContext all
+    ${Else}
+      StrCpy $entry_names_this_folder 0
+    ${EndIf}
+  ${EndIf}
+  ${If} ${ShellVarContextAll}
+  ${AndIf} $elevated = 0
+    ${If} $EXEDIR == $INSTDIR
+      MessageBox MB_OK|MB_ICONSTOP "Administrator rights were not granted: nothing was removed." /SD IDOK
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+    StrCpy $R0 "$INSTDIR\${UNINSTALLER}"
+    StrCpy $R1 "_?=$INSTDIR"
+    ${IfThen} ${Silent} ${|} StrCpy $R1 "/S _?=$INSTDIR" ${|}
+    Call un.start_elevated
+    ${IfThen} $R2 == "" ${|} StrCpy $R2 2 ${|}
+    SetErrorLevel $R2
+    Quit
+  ${EndIf}
+FunctionEnd
 
 Section "un.krelvashimon" un_main
   SectionIn RO
-  StrCpy $R0 "$INSTDIR\components\krelvashimon.dll"
-  Call un.require_writable
-  ReadRegDWORD $R8 HKLM "${UNINSTALL_KEY}" "CreatedComponentsFolder"
+  Call un.require_removable
+  ReadRegDWORD $R8 SHCTX "${UNINSTALL_KEY}" "CreatedComponentsFolder"
   Delete "$INSTDIR\components\krelvashimon.dll"
   ${If} $R8 = 1
+  ${AndIf} $entry_names_this_folder = 1
     RMDir "$INSTDIR\components"
   ${EndIf}
   Delete "$INSTDIR\krelvashimon-settings.exe"
   Delete "$INSTDIR\krelvashimon-host.exe"
   Delete "$INSTDIR\krelvashimon-README.txt"
   Delete "$INSTDIR\krelvashimon-LICENSE.txt"
-  SetShellVarContext all
-  Delete "${SHORTCUT}"
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
-  Delete "$INSTDIR\${UNINSTALLER}"
+  ${If} $entry_names_this_folder = 1
+    Delete "${SHORTCUT}"
+    DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+  ${EndIf}
+  ; Started in its own folder, it cannot remove itself until it has ended.
+  Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
 SectionEnd
 
 Section /o "un.Also remove my settings" un_settings
   Delete "$INSTDIR\krelvashimon.ini"
 SectionEnd
+
+; require_removable: nothing is removed until every file that will be can
+; be; the uninstaller's own file is checked only when it runs from a copy.
+!macro un.writable FILE
+  StrCpy $R0 "${FILE}"
+  Call un.require_writable
+!macroend
+Function un.require_removable
+  !insertmacro un.writable "$INSTDIR\components\krelvashimon.dll"
+  !insertmacro un.writable "$INSTDIR\krelvashimon-settings.exe"
+  !insertmacro un.writable "$INSTDIR\krelvashimon-host.exe"
+  !insertmacro un.writable "$INSTDIR\krelvashimon-README.txt"
+  !insertmacro un.writable "$INSTDIR\krelvashimon-LICENSE.txt"
+  ${If} $EXEDIR != $INSTDIR
+    !insertmacro un.writable "$INSTDIR\${UNINSTALLER}"
+  ${EndIf}
+  ${If} ${SectionIsSelected} ${un_settings}
+    !insertmacro un.writable "$INSTDIR\krelvashimon.ini"
+  ${EndIf}
+FunctionEnd
 
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${un_main} "The component, the settings window, the host program, the notes and the Start-menu shortcut."

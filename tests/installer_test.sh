@@ -1,13 +1,23 @@
 #!/bin/bash
 # The installer under 32-bit Wine, silently, as an administrator's script
-# would run it: the default folder taken from a player's Uninstall entry; an
-# install over a hand-made earlier one in a folder under Program Files named
-# in Cyrillic and an emoji, whose UTF-16 settings file must stay byte for
-# byte; the Uninstall entry's values; the installed component loaded by the
-# test host from there; a DLL held open, which must stop the install before
-# anything changes; and the quiet uninstall, which removes what the
-# installer put there and nothing else. With INSTALLER_ROWS=once, only the
-# first install and its quiet uninstall run.
+# would run it: the default folder taken from a player's Uninstall entry, a
+# folder the user may change, which gets an install for that user alone;
+# an install for every user over a hand-made earlier one in a folder under
+# Program Files named in Cyrillic and an emoji, whose UTF-16 settings file
+# must stay byte for byte; the Uninstall entry's values and size; the
+# installed component loaded by the test host from there; a DLL held open,
+# which must stop the install before anything changes, and the settings
+# window held open, which must stop the uninstall so; the quiet uninstall,
+# which removes what the installer put there and nothing else; every folder
+# and command line that the installer refuses, with every file and the
+# Uninstall entries as they were; players found through the entries of the
+# user and of both registry views; and an install moved to a second folder.
+# With INSTALLER_ROWS=once, only the first install and its quiet uninstall
+# run.
+#
+# Wine grants every file to the user that owns it; a folder meant for every
+# user, which a standard user may not change, is one owned by another user,
+# in a drive C: owned by that user too.
 #
 #   installer_test.sh [--wine64] INSTALLER.exe krelvashimon.dll abi_host.exe hold_file.exe run_command_line.exe LABEL
 #   (WINE: the Wine command, default wine; --wine64: wine64 in a prefix of
@@ -35,8 +45,14 @@ cp "$4" "$work/hold_file.exe"; cp "$5" "$work/run_command_line.exe"
 cd "$work" || exit 1
 
 entries='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+user_entries='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 drive_c=$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')
 drive_c=${drive_c%/}
+drive_c=$(cd "$drive_c" && pwd -P)
+not_the_user=4242
+# every_users FOLDER...: makes each a folder that only an administrator may
+# change, as Program Files is.
+every_users() { chown "$not_the_user" "$drive_c" "$@" || fail "cannot give $* to another owner (run as root)"; }
 rows=0 passed=0 problems=()
 fail() { problems+=("$*"); }
 report() {
@@ -47,16 +63,34 @@ report() {
 }
 # run COMMAND_LINE: runs it as cmd.exe would pass it; its exit status.
 run() { KRELVASHIMON_COMMAND_LINE=$1 "$wine" run_command_line.exe >"$work/run.out" 2>/dev/null; }
-# entry NAME: the Uninstall entry's values as `reg export` writes them
-# (UTF-16, which keeps any script), in UTF-8; empty when there is none.
+# entry NAME [KEYS]: the Uninstall entry's values as `reg export` writes
+# them (UTF-16, which keeps any script), in UTF-8; empty when there is
+# none. KEYS: the entries for every user (default) or $user_entries.
 entry() {
-  rm -f "$work/entry.reg"
-  "$wine" reg export "$entries\\$1" 'C:\entry.reg' /y >/dev/null 2>&1 &&
+  "$wine" reg export "${2:-$entries}\\$1" 'C:\entry.reg' /y >/dev/null 2>&1 &&
     iconv -f UTF-16 -t UTF-8 <"$drive_c/entry.reg" | tr -d '\r'
   rm -f "$drive_c/entry.reg"
 }
+# every_entry: all Uninstall entries, the user's and every user's.
+every_entry() {
+  local keys
+  for keys in "$entries" "$user_entries"; do
+    "$wine" reg export "$keys" 'C:\entries.reg' /y >/dev/null 2>&1 &&
+      iconv -f UTF-16 -t UTF-8 <"$drive_c/entries.reg" | tr -d '\r'
+    rm -f "$drive_c/entries.reg"
+  done
+}
 # snapshot FOLDER: every file under it with its checksum, and our entry.
 snapshot() { (cd "$1" && find . -type f -exec md5sum {} + | sort -k2); entry krelvashimon; }
+# drive_state: every file on drive C: with its size and time (but the
+# temporary files that Wine and NSIS make and remove), and every Uninstall
+# entry.
+drive_state() {
+  (cd "$drive_c" && find . -path '*/Temp' -prune -o -type f -printf '%p %s %T@\n' -o -type d -printf '%p/\n' | sort)
+  every_entry
+}
+# value NAME VALUES: a string value from an entry, unescaped.
+value() { sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p" <<<"$2" | sed 's/\\\\/\\/g; s/\\"/"/g'; }
 # until_gone FILE: waits up to 60 s (the uninstaller runs from a copy of
 # itself, after its own process has ended).
 until_gone() { local i; for i in $(seq 120); do [ -e "$1" ] || return 0; sleep 0.5; done; return 1; }
@@ -65,7 +99,7 @@ ours=(components/krelvashimon.dll krelvashimon-settings.exe krelvashimon-host.ex
 shortcut() { find "$drive_c/ProgramData" "$drive_c/users" -name 'krelvashimon settings.lnk' 2>/dev/null | head -1; }
 
 # 1. No /D and no earlier install: the folder of a player named in the
-# Uninstall entries.
+# Uninstall entries, one that the user may change: an install for that user.
 found="$drive_c/Players/quelmodrin"
 mkdir -p "$found"; cp abi_host.exe "$found/quelmodrin.exe"
 "$wine" reg add "$entries\\quelmodrin" /v DisplayName /d 'quelmodrin 0.9.3.1' /f >/dev/null 2>&1
@@ -76,7 +110,17 @@ cmp -s krelvashimon.dll "$found/components/krelvashimon.dll" || fail "no compone
 [ -f "$found/krelvashimon.ini" ] || fail "no sample settings file where there was none"
 report "the default folder: a player's InstallLocation from its Uninstall entry"
 
-quiet=$(entry krelvashimon | sed -n 's/^"QuietUninstallString"="\(.*\)"$/\1/p' | sed 's/\\\\/\\/g; s/\\"/"/g')
+user_values=$(entry krelvashimon "$user_entries")
+[ -n "$user_values" ] || fail "no Uninstall entry under HKCU"
+[ -z "$(entry krelvashimon)" ] || fail "an Uninstall entry under HKLM"
+case $(shortcut) in
+  */users/*) ;;
+  "") fail "no shortcut" ;;
+  *) fail "the shortcut is every user's: $(shortcut)" ;;
+esac
+report "a folder the user may change: the entry under HKCU, the shortcut in the user's own Start menu"
+
+quiet=$(value QuietUninstallString "$user_values")
 [ "$quiet" = '"C:\Players\quelmodrin\krelvashimon-uninstall.exe" /S' ] || fail "QuietUninstallString is [$quiet]"
 run "$quiet"; status=$?
 [ $status -eq 0 ] || fail "exit status $status, want 0"
@@ -84,17 +128,20 @@ until_gone "$found/krelvashimon-uninstall.exe" || fail "the uninstaller is still
 [ -e "$found/components" ] && fail "the components folder it made is left"
 [ -f "$found/krelvashimon.ini" ] || fail "the settings file was removed"
 [ -f "$found/quelmodrin.exe" ] || fail "the player's own program was removed"
-[ -z "$(entry krelvashimon)" ] || fail "the Uninstall entry is left"
+[ -z "$(entry krelvashimon "$user_entries")$(entry krelvashimon)" ] || fail "the Uninstall entry is left"
+[ -z "$(shortcut)" ] || fail "the shortcut is left"
 report "the quiet uninstall there: the folder it made goes, the settings stay"
 "$wine" reg delete "$entries\\quelmodrin" /f >/dev/null 2>&1
 summary() { echo "installer ($label): $passed of $rows rows as expected"; [ "$passed" -eq "$rows" ]; }
 if [ "${INSTALLER_ROWS:-all}" = once ]; then summary; exit; fi
 
-# 2. Over a hand-made earlier install, in a folder no code page holds.
+# 2. Over a hand-made earlier install, in a folder no code page holds,
+# which only an administrator may change: an install for every user.
 player_name='Плеер 🎵'
 player="$drive_c/Program Files/$player_name"
 player_windows="C:\\Program Files\\$player_name"
 mkdir -p "$player/components"
+every_users "$drive_c/Program Files" "$player" "$player/components"
 cp abi_host.exe "$player/quelmodrin.exe"
 printf 'an older krelvashimon.dll' >"$player/components/krelvashimon.dll"
 printf 'an older settings window' >"$player/krelvashimon-settings.exe"
@@ -108,7 +155,12 @@ cmp -s krelvashimon.dll "$player/components/krelvashimon.dll" || fail "the DLL i
 cmp -s settings.before "$player/krelvashimon.ini" || fail "the UTF-16 settings file changed"
 for file in "${ours[@]}"; do [ -f "$player/$file" ] || fail "no $file"; done
 grep -q 'Permission is hereby granted' "$player/krelvashimon-LICENSE.txt" 2>/dev/null || fail "the license is not the MIT License"
-[ -n "$(shortcut)" ] || fail "no Start-menu shortcut"
+case $(shortcut) in
+  */ProgramData/*) ;;
+  "") fail "no Start-menu shortcut" ;;
+  *) fail "the shortcut is not every user's: $(shortcut)" ;;
+esac
+[ -z "$(entry krelvashimon "$user_entries")" ] || fail "an Uninstall entry under HKCU"
 report "over an earlier install in \"$player_windows\": the settings file kept byte for byte"
 
 values=$(entry krelvashimon)
@@ -122,6 +174,11 @@ size=$(sed -n 's/^"EstimatedSize"=dword:\([0-9a-f]*\)$/\1/p' <<<"$values")
 [ -n "$size" ] && [ $((16#$size)) -gt 0 ] || fail "no EstimatedSize"
 [ ${#problems[@]} -eq 0 ] || problems+=("the entry: $values")
 report "the Uninstall entry: name, version, publisher, location, size, both uninstall commands"
+
+installed_bytes=$(cat "${ours[@]/#/$player/}" | wc -c)
+[ -n "$size" ] && [ $((16#$size)) -eq $(((installed_bytes + 1023) / 1024)) ] ||
+  fail "EstimatedSize is $((16#${size:-0})) KB; the files installed, the uninstaller's included, have $installed_bytes bytes"
+report "EstimatedSize: what was installed, the uninstaller included, in KB"
 
 out=$(cd "$player" && "$wine" quelmodrin.exe menu 2>/dev/null | tr -d '\r')
 [ "$out" = "label: Moja muzyka" ] || fail "the host printed [$out], want [label: Moja muzyka]"
@@ -152,9 +209,34 @@ for held_file in components/krelvashimon.dll krelvashimon-settings.exe; do
   report "$held_file held open: the silent install exits $status, every file as it was"
 done
 
-# 4. The quiet uninstall: what it put there goes; the settings file, the
+# 4. The settings window open: the uninstall removes nothing, keeps the
+# shortcut and the entry, and its copy that does the work exits 2 (the
+# quiet uninstall's own process ends once that copy runs; with _?= the
+# uninstaller runs in place and its status is the caller's).
+quiet=$(value QuietUninstallString "$values")
+rm -f held
+(cd "$player" && exec "$wine" "$work/hold_file.exe" krelvashimon-settings.exe) >held 2>/dev/null &
+holder=$!
+for _ in $(seq 150); do grep -q held held 2>/dev/null && break; sleep 0.2; done
+if grep -q held held; then
+  snapshot "$player" >before.snapshot
+  shortcut_before=$(shortcut)
+  run "$quiet"
+  for _ in $(seq 120); do pgrep -f 'Un_[A-Z]*\.exe' >/dev/null || break; sleep 0.5; done
+  run "\"$player_windows\\krelvashimon-uninstall.exe\" /S _?=$player_windows"; status=$?
+  [ $status -eq 2 ] || fail "the uninstaller in place exited $status, want 2"
+  snapshot "$player" >after.snapshot
+  cmp -s before.snapshot after.snapshot || fail "files or the entry changed: $(diff before.snapshot after.snapshot | head -5)"
+  [ "$(shortcut)" = "$shortcut_before" ] && [ -n "$shortcut_before" ] || fail "the shortcut went"
+else
+  fail "hold_file never held krelvashimon-settings.exe"
+fi
+kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null; holder=""
+"$wine" taskkill /f /im hold_file.exe >/dev/null 2>&1
+report "the settings window open: the quiet uninstall removes nothing, keeps the shortcut and the entry; in place it exits 2"
+
+# 5. The quiet uninstall: what it put there goes; the settings file, the
 # player's files and the components folder that was there before stay.
-quiet=$(sed -n 's/^"QuietUninstallString"="\(.*\)"$/\1/p' <<<"$values" | sed 's/\\\\/\\/g; s/\\"/"/g')
 run "$quiet"; status=$?
 [ $status -eq 0 ] || fail "exit status $status, want 0"
 until_gone "$player/krelvashimon-uninstall.exe" || fail "the uninstaller is still there after a minute"
@@ -165,5 +247,104 @@ cmp -s settings.before "$player/krelvashimon.ini" || fail "the settings file cha
 [ -f "$player/quelmodrin.exe" ] && [ -f "$player/notes.txt" ] || fail "the player's own files went"
 [ -d "$player/components" ] || fail "the player's components folder went"
 report "the quiet uninstall: its files and entry gone, the settings and the player's files kept"
+
+# 6. What the installer refuses, silently: exit 2, every file on drive C:
+# and every Uninstall entry as they were. A player is registered, which a
+# refused /D= must not fall back to.
+"$wine" reg add "$entries\\quelmodrin" /v DisplayName /d 'quelmodrin 0.9.3.1' /f >/dev/null 2>&1
+"$wine" reg add "$entries\\quelmodrin" /v InstallLocation /d 'C:\Players\quelmodrin' /f >/dev/null 2>&1
+mkdir -p "$drive_c/Other Player" "$drive_c/Program Files (x86)"
+for folder in "Other Player/player.exe" "Program Files/other.exe" "Program Files (x86)/other.exe"; do
+  cp abi_host.exe "$drive_c/$folder"
+done
+refused() {  # WHAT COMMAND_LINE
+  drive_state >before.state
+  run "$2"; status=$?
+  [ $status -eq 2 ] || fail "exit status $status, want 2"
+  drive_state >after.state
+  cmp -s before.state after.state || fail "changed: $(diff before.state after.state | grep '^[<>]' | head -6 | tr '\n' ' ')"
+  report "refused, exit 2, drive C: and the Uninstall entries as they were: $1 ($2)"
+}
+refused "a drive's root" 'installer.exe /S /D=C:\'
+refused "a missing drive" 'installer.exe /S /D=Q:\Apps\quelmodrin'
+refused "a relative path" 'installer.exe /S /D=Apps\quelmodrin'
+refused "a path through a file" 'installer.exe /S /D=C:\Players\quelmodrin\quelmodrin.exe\sub'
+refused "a quoted /D=" 'installer.exe /S "/D=C:\Players\quelmodrin"'
+refused "the Windows folder" 'installer.exe /S /D=C:\windows'
+refused "a folder inside the Windows folder" 'installer.exe /S /D=C:\windows\system32'
+refused "the Program Files folder itself" 'installer.exe /S /D=C:\Program Files'
+refused "the 32-bit Program Files folder itself" 'installer.exe /S /D=C:\Program Files (x86)'
+refused "a folder with another program but no quelmodrin.exe" 'installer.exe /S /D=C:\Other Player'
+refused "the elevated instance, asked for a folder the user may change" \
+  'installer.exe /S /ELEVATED /D=C:\Players\quelmodrin'
+"$wine" reg delete "$entries\\quelmodrin" /f >/dev/null 2>&1
+
+# 7. The player where it really is: registered by the user alone, in the
+# other registry view only, or after an entry whose folder holds another
+# program (an installer's cache). Each install is removed again.
+# installed_in FOLDER: the silent install without /D= went there, and its
+# quiet uninstall removes it.
+installed_in() {
+  local keys=$entries quiet
+  run 'installer.exe /S'; status=$?
+  [ $status -eq 0 ] || fail "exit status $status, want 0"
+  cmp -s krelvashimon.dll "$drive_c/$1/components/krelvashimon.dll" || fail "no component in C:/$1/components"
+  [ -n "$(entry krelvashimon "$user_entries")" ] && keys=$user_entries
+  quiet=$(value QuietUninstallString "$(entry krelvashimon "$keys")")
+  [ -n "$quiet" ] && run "$quiet"
+  until_gone "$drive_c/$1/krelvashimon-uninstall.exe" || fail "not uninstalled: $quiet"
+}
+other_view=/reg:64; [ "$wine" = "${WINE64:-}" ] && other_view=/reg:32
+register() {  # KEYS NAME VALUE DATA [VIEW]
+  "$wine" reg add "$1\\$2" /v "$3" /d "$4" /f ${5:-} >/dev/null 2>&1 || fail "reg add $1\\$2 $3 failed"
+}
+mkdir -p "$drive_c/My Player/quelmodrin"; cp abi_host.exe "$drive_c/My Player/quelmodrin/quelmodrin.exe"
+register "$user_entries" quelmodrin DisplayName 'quelmodrin 0.9.3.1'
+register "$user_entries" quelmodrin InstallLocation 'C:\My Player\quelmodrin\'
+installed_in "My Player/quelmodrin"
+"$wine" reg delete "$user_entries\\quelmodrin" /f >/dev/null 2>&1
+report "a player registered under HKCU alone is found"
+
+mkdir -p "$drive_c/Other View/quelmodrin"; cp abi_host.exe "$drive_c/Other View/quelmodrin/quelmodrin.exe"
+register "$entries" quelmodrin DisplayName 'quelmodrin 0.9.3.1' $other_view
+register "$entries" quelmodrin UninstallString '"C:\Other View\quelmodrin\uninstall.exe" /x' $other_view
+installed_in "Other View/quelmodrin"
+"$wine" reg delete "$entries\\quelmodrin" /f $other_view >/dev/null 2>&1
+report "a player registered only in the other registry view ($other_view) is found"
+
+mkdir -p "$drive_c/ProgramData/Package Cache/quelmodrin"; cp abi_host.exe "$drive_c/ProgramData/Package Cache/quelmodrin/setup.exe"
+cache_key="{0C5E1F3A-2B4D-4E6F-8A9B-C1D2E3F40516}" player_key="{7B2D9E41-5C6A-4F8B-9D0E-1F2A3B4C5D6E}"
+register "$entries" "$cache_key" DisplayName 'quelmodrin 0.9.3.1 (setup cache)'
+register "$entries" "$cache_key" UninstallString '"C:\ProgramData\Package Cache\quelmodrin\setup.exe" /uninstall'
+register "$entries" "$player_key" DisplayName 'quelmodrin 0.9.3.1'
+register "$entries" "$player_key" InstallLocation 'C:\Players\quelmodrin'
+installed_in "Players/quelmodrin"
+[ -e "$drive_c/ProgramData/Package Cache/quelmodrin/components" ] && fail "installed into the setup cache"
+"$wine" reg delete "$entries\\$cache_key" /f >/dev/null 2>&1
+"$wine" reg delete "$entries\\$player_key" /f >/dev/null 2>&1
+report "an entry whose folder holds setup.exe but no quelmodrin.exe is passed over"
+
+# 8. A second folder moves the install: the first one's files go (its
+# settings stay), the entry names the second alone, with nothing left of
+# the first (the components folder the first install made).
+second="$drive_c/Second/quelmodrin"
+mkdir -p "$second/components"; cp abi_host.exe "$second/quelmodrin.exe"
+run 'installer.exe /S /D=C:\Players\quelmodrin'; status=$?
+[ $status -eq 0 ] || fail "the first install exited $status"
+run 'installer.exe /S /D=C:\Second\quelmodrin'; status=$?
+[ $status -eq 0 ] || fail "the second install exited $status"
+for file in "${ours[@]}"; do
+  [ -e "$found/$file" ] && fail "$file is left in the first folder"
+  [ -f "$second/$file" ] || fail "no $file in the second folder"
+done
+[ -e "$found/components" ] && fail "the components folder the first install made is left"
+[ -f "$found/krelvashimon.ini" ] || fail "the first folder's settings went"
+values=$(entry krelvashimon "$user_entries")
+[ "$(value InstallLocation "$values")" = 'C:\Second\quelmodrin' ] || fail "the entry names [$(value InstallLocation "$values")]"
+grep -q CreatedComponentsFolder <<<"$values" && fail "CreatedComponentsFolder is left from the first folder"
+run "$(value QuietUninstallString "$values")"
+until_gone "$second/krelvashimon-uninstall.exe" || fail "the second folder's uninstall did not finish"
+[ -d "$second/components" ] || fail "the uninstall removed the player's own components folder"
+report "a second folder moves the install: the first folder's files and the entry's values for it go"
 
 summary
