@@ -11,15 +11,13 @@
 // the label and the path gives the length of the value bytes that follow
 // (0 to 191 as it is, then in steps of 16 up to 1200, past the limits);
 // then the file.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "fuzz/scratch_file.h"
 #include "platform/code_page_1252.h"
 #include "platform/profile_reader.h"
 #include "platform/utf8_decoder.h"
@@ -31,22 +29,6 @@
 namespace {
 
 constexpr char section[] = "krelvashimon";
-
-// One scratch file for the whole run, removed when the fuzzer exits.
-struct scratch_file {
-    scratch_file() {
-        char name[] = "/tmp/krelvashimon-fuzz-edit-XXXXXX";
-        close(mkstemp(name));
-        path = name;
-    }
-    ~scratch_file() { unlink(path.c_str()); }
-    void hold(const std::string& bytes) const {
-        std::FILE* out = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
-    }
-    std::string path;
-};
 
 // The section's lines as the reader lists them ("name=value", UTF-8).
 std::vector<std::string> section_lines(const scratch_file& file) {
@@ -200,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.after != result.before && result.after != file_encoding::utf16le) std::abort();
 
     // Each changed key gives its new value.
-    scratch.hold(after);
+    scratch.hold(after.data(), after.size());
     static char value[platform::utf8_bytes(2048)];
     for (std::size_t i = 0; i < count; ++i) {
         read_profile_text(section, named[i].key, "", value, 2048, scratch.path.c_str());
@@ -211,7 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // rewritten the reader sees another section than before, as the edit said.
     if (!result.header_rewritten) {
         std::vector<std::string> now = without_keys(section_lines(scratch), named.data(), count);
-        scratch.hold(result.decoded_as_utf8 ? "\xEF\xBB\xBF" + before : before);
+        std::string read_before = result.decoded_as_utf8 ? "\xEF\xBB\xBF" + before : before;
+        scratch.hold(read_before.data(), read_before.size());
         if (without_keys(section_lines(scratch), named.data(), count) != now) std::abort();
     }
 

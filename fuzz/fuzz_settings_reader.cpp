@@ -2,28 +2,16 @@
 // value (ANSI and UTF-8), a list of sections, a list of keys and a
 // section's lines always lie within the buffer and are terminated, and
 // bounded memory is used whatever the file holds.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 
+#include "fuzz/scratch_file.h"
 #include "platform/profile_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // One scratch file for the whole run, removed when the fuzzer exits.
-    struct scratch_file {
-        scratch_file() {
-            char name[] = "/tmp/krelvashimon-fuzz-XXXXXX";
-            close(mkstemp(name));
-            path = name;
-        }
-        ~scratch_file() { unlink(path.c_str()); }
-        std::string path;
-    };
     static scratch_file scratch;
     const std::string& file = scratch.path;
     if (size < 3) return 0;
@@ -31,9 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t key_length = data[2] % 12;
     std::string key(reinterpret_cast<const char*>(data + 3), key_length < size - 3 ? key_length : size - 3);
     key = key.c_str();
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    std::fwrite(data + 3, 1, size - 3, out);
-    std::fclose(out);
+    scratch.hold(data + 3, size - 3);
 
     static char buffer[2048];
     std::memset(buffer, 'G', sizeof buffer);

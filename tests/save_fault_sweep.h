@@ -76,6 +76,14 @@ struct totals {
 // What a rewrite in place leaves when putting the old bytes back fails too.
 enum class file_left { as_before, old_bytes_and_zeros, new_bytes, neither };
 
+// The platform's names of the calls that rewrite a file in place, and of
+// the call, with its number, that reads the file back after a failure.
+struct put_back_calls {
+    const char* write;
+    const char* flush;
+    lasting_fault read_back;
+};
+
 struct put_back_row {
     const char* name;
     lasting_fault faults[2];
@@ -298,10 +306,22 @@ void run(const char* folder, const char* name, const error_kind (&errors)[error_
 // A rewrite in place (the folder takes no new file) whose calls keep
 // failing, so that the old bytes cannot be put back: the save fails, says
 // that the file is left changed and what it holds, and it holds that.
-template <std::size_t row_count>
-void run_put_back_failures(const char* folder, const char* name, const error_kind& error,
-                           const put_back_row (&rows)[row_count], row_totals& counted) {
+inline void run_put_back_failures(const char* folder, const char* name, const error_kind& error,
+                                  const put_back_calls& calls, row_totals& counted) {
     using namespace detail;
+    const put_back_row rows[] = {
+        {"nothing written, nothing written back: the room made stays", {{calls.write, 1}}, false,
+         file_left::old_bytes_and_zeros,
+         "and the file now holds its old settings followed by zero bytes, not the new ones"},
+        {"half written, half written back", {{calls.write, 1}}, true, file_left::neither,
+         "and the file now holds neither its old settings nor the new ones"},
+        {"all written but not flushed, nothing written back", {{calls.flush, 1}, {calls.write, 2}}, false,
+         file_left::new_bytes, "and the file now holds the new settings"},
+        {"nothing flushed: the old bytes are back all the same", {{calls.flush, 1}}, false, file_left::as_before,
+         "cannot flush "},
+        {"nothing written back, nothing read back", {{calls.write, 1}, calls.read_back}, false,
+         file_left::old_bytes_and_zeros, "and the file now holds what cannot be read back"},
+    };
     kvo::string8 path;
     path.assign(folder, kvo::whole_text);
     path.append(name, kvo::whole_text);

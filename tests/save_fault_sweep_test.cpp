@@ -107,20 +107,7 @@ const save_fault_sweep::call_steps steps_of_calls[] = {
     {"realpath", {"cannot follow the symbolic link "}},
 };
 
-using save_fault_sweep::file_left;
-const save_fault_sweep::put_back_row put_back_rows[] = {
-    {"nothing written, nothing written back: the room made stays", {{"pwrite", 1}}, false,
-     file_left::old_bytes_and_zeros,
-     "and the file now holds its old settings followed by zero bytes, not the new ones"},
-    {"half written, half written back", {{"pwrite", 1}}, true, file_left::neither,
-     "and the file now holds neither its old settings nor the new ones"},
-    {"all written but not flushed, nothing written back", {{"fsync", 1}, {"pwrite", 2}}, false, file_left::new_bytes,
-     "and the file now holds the new settings"},
-    {"nothing flushed: the old bytes are back all the same", {{"fsync", 1}}, false, file_left::as_before,
-     "cannot flush "},
-    {"nothing written back, nothing read back", {{"pwrite", 1}, {"pread", 1}}, false, file_left::old_bytes_and_zeros,
-     "and the file now holds what cannot be read back"},
-};
+const save_fault_sweep::put_back_calls put_back_calls{"pwrite", "fsync", {"pread", 1}};
 
 }  // namespace
 
@@ -179,7 +166,7 @@ TEST(save_fault_sweep, a_rewrite_in_place_that_cannot_put_the_old_bytes_back_say
     save_fault_sweep::row_totals counted;
     settings_system::file_calls = failing_calls;
     save_fault_sweep::run_put_back_failures(folder.c_str(), "krelvashimon.ini", {"an I/O error", EIO, false},
-                                            put_back_rows, counted);
+                                            put_back_calls, counted);
     settings_system::file_calls = standard_file_calls;
     EXPECT_EQ(counted.as_expected, counted.rows);
     EXPECT_EQ(rmdir(pattern), 0);

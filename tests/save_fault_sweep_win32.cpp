@@ -91,13 +91,17 @@ DWORD WINAPI failing_SetFilePointer(HANDLE file, LONG low, PLONG high, DWORD met
 
 BOOL WINAPI failing_SetEndOfFile(HANDLE file) { return fails("SetEndOfFile") ? FALSE : system_call.SetEndOfFile(file); }
 
-// A handle is closed whatever CloseHandle reports.
-BOOL WINAPI failing_CloseHandle(HANDLE handle) {
-    bool failing = fails("CloseHandle");
-    BOOL closed = system_call.CloseHandle(handle);
+// A handle is closed whatever its closing call reports.
+BOOL close_then_fail(const char* call, BOOL(WINAPI* close)(HANDLE), HANDLE handle) {
+    bool failing = fails(call);
+    BOOL closed = close(handle);
     if (!failing) return closed;
     set_last_error(plan.error);
     return FALSE;
+}
+
+BOOL WINAPI failing_CloseHandle(HANDLE handle) {
+    return close_then_fail("CloseHandle", system_call.CloseHandle, handle);
 }
 
 HANDLE WINAPI failing_FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW found) {
@@ -108,13 +112,7 @@ BOOL WINAPI failing_FindNextFileW(HANDLE search, LPWIN32_FIND_DATAW found) {
     return fails("FindNextFileW") ? FALSE : system_call.FindNextFileW(search, found);
 }
 
-BOOL WINAPI failing_FindClose(HANDLE search) {
-    bool failing = fails("FindClose");
-    BOOL closed = system_call.FindClose(search);
-    if (!failing) return closed;
-    set_last_error(plan.error);
-    return FALSE;
-}
+BOOL WINAPI failing_FindClose(HANDLE search) { return close_then_fail("FindClose", system_call.FindClose, search); }
 
 BOOL WINAPI failing_DeleteFileW(LPCWSTR path) { return fails("DeleteFileW") ? FALSE : system_call.DeleteFileW(path); }
 
@@ -181,20 +179,7 @@ const save_fault_sweep::call_steps steps_of_calls[] = {
 
 // The save reads the file twice, two ReadFile calls each, before it
 // rewrites it; the fifth call reads it back.
-using save_fault_sweep::file_left;
-const save_fault_sweep::put_back_row put_back_rows[] = {
-    {"nothing written, nothing written back: the room made stays", {{"WriteFile", 1}}, false,
-     file_left::old_bytes_and_zeros,
-     "and the file now holds its old settings followed by zero bytes, not the new ones"},
-    {"half written, half written back", {{"WriteFile", 1}}, true, file_left::neither,
-     "and the file now holds neither its old settings nor the new ones"},
-    {"all written but not flushed, nothing written back", {{"FlushFileBuffers", 1}, {"WriteFile", 2}}, false,
-     file_left::new_bytes, "and the file now holds the new settings"},
-    {"nothing flushed: the old bytes are back all the same", {{"FlushFileBuffers", 1}}, false, file_left::as_before,
-     "cannot flush "},
-    {"nothing written back, nothing read back", {{"WriteFile", 1}, {"ReadFile", 5}}, false,
-     file_left::old_bytes_and_zeros, "and the file now holds what cannot be read back"},
-};
+const save_fault_sweep::put_back_calls put_back_calls{"WriteFile", "FlushFileBuffers", {"ReadFile", 5}};
 
 }  // namespace
 
@@ -262,7 +247,7 @@ int main(int argc, char** argv) {
     save_fault_sweep::totals counted;
     save_fault_sweep::run(folder_text.get_text(), "krelvashimon.ini", errors, steps_of_calls, counted);
     save_fault_sweep::row_totals put_back;
-    save_fault_sweep::run_put_back_failures(folder_text.get_text(), "krelvashimon.ini", errors[0], put_back_rows,
+    save_fault_sweep::run_put_back_failures(folder_text.get_text(), "krelvashimon.ini", errors[0], put_back_calls,
                                             put_back);
     RemoveDirectoryW(folder);
     std::printf("save fault sweep (%s): %ld injection points, %ld kept the file\n", label, counted.injection_points,
