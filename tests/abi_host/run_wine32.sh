@@ -108,7 +108,7 @@ judge settings_writer 0 has_line '^settings writer (.*): \([0-9]*\) of \1 rows a
 judge elevated_save 0 has_line '^elevated save (.*): \([0-9]*\) of \1 rows as expected$'
 judge installer 0 has_line '^installer (.*): \([0-9]*\) of \1 rows as expected$'
 judge screens 0 has_line '^== 32-bit: all screen checks passed$'
-pictures=19; [ "$in_vm" = vm ] && pictures=2
+pictures=21; [ "$in_vm" = vm ] && pictures=2
 bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" $pictures || failed=1
 echo "32-bit steps' seconds: $(sed -n 's/^== end \([a-z_]*\): exit [0-9]* (\([0-9]*\) s)$/\1 \2/p' <<<"$out" | paste -sd, | sed 's/,/, /g')"
 [ $failed -eq 0 ] || { tail -30 "$payload.stderr"; exit 1; }

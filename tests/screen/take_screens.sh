@@ -26,8 +26,12 @@
 # save wrote is checked line by line. Where the folder holds
 # krelvashimon-1.31-installer.exe, it is driven page by page:
 # LABEL-installer-welcome, -license, -folder, -folder-refused (a folder
-# without a player's .exe), -summary and -finish ("Open the settings window
-# now" ticked, and Finish opens it); each page's words are read back.
+# without a player's .exe), -folder-refused-windows (the Windows folder
+# refused, in words over the page), -folder-other-program (the box that
+# names another program found and asks before going on; No stays), -summary
+# and -finish (without "Open the settings window now", which an installer
+# started with administrator rights, as every program under Wine is, does
+# not offer; Finish opens no window); each page's words are read back.
 #
 #   take_screens.sh LABEL OUTBOX      (WINE: the Wine command, default wine)
 #
@@ -493,9 +497,10 @@ fi
 
 installer=krelvashimon-1.31-installer.exe
 if [ -f "$installer" ] && wanted installer; then
-  echo "== $label 15. the installer, page by page; a folder without a player is refused"
+  echo "== $label 15. the installer, page by page; a folder without a player, the Windows folder and one with another program"
   player_unix="$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')krelvashimon screen/Player"
-  mkdir -p "$player_unix"; : >"$player_unix/quelmodrin.exe"
+  other_unix="$player_unix/../Other"
+  mkdir -p "$player_unix" "$other_unix"; : >"$player_unix/quelmodrin.exe"; : >"$other_unix/tracker.exe"
   desktop=krelvashimon-installer
   # Its pages add a blank to the window's title; the boxes have none.
   setup="krelvashimon 1.31 Setup"
@@ -535,27 +540,43 @@ if [ -f "$installer" ] && wanted installer; then
     else
       fail "a folder without a player was not refused"
     fi
+    # box_over_folder_page NAME FOLDER WORDS: FOLDER typed and Next chosen
+    # bring a box that shows WORDS; its picture is -NAME; Return answers
+    # with its default button.
+    box_over_folder_page() {
+      keys key ctrl+a
+      keys type "$2"
+      keys key Return
+      for _ in $(seq 60); do [ "$(setup_windows)" -ge 2 ] && break; sleep 0.5; done
+      if [ "$(setup_windows)" -ge 2 ]; then
+        page "$1" "$3"
+        keys key Return
+        for _ in $(seq 60); do [ "$(setup_windows)" -le 1 ] && break; sleep 0.5; done
+        raise_window "$setup"
+      else
+        fail "no box for $2"
+      fi
+    }
+    box_over_folder_page folder-refused-windows 'C:\windows' "is the Windows folder or a folder inside it."
+    box_over_folder_page folder-other-program 'C:\krelvashimon screen\Other' "tracker.exe anyway?"
+    [ -e "$other_unix/components" ] && fail "No in the box installed into the folder with another program"
+    window_text "$setup"
+    grep -qF "The player's folder" "$work/window_text" || fail "No in the box left the folder page"
     keys key ctrl+a
     keys type 'C:\krelvashimon screen\Player'
     keys key Return
     page summary "krelvashimon.ini: sample settings, each one explained"
     raise_window "$setup"
     keys key Return
-    page finish "Open the settings window now"
-    grep -q '^Button: \[x\] Open the settings window now$' "$work/window_text" ||
-      fail "\"Open the settings window now\" is not ticked"
+    page finish "Completing krelvashimon 1.31 Setup"
+    grep -q 'Open the settings window now' "$work/window_text" &&
+      fail "the installer, started with administrator rights, offers to open the settings window with them"
     [ -f "$player_unix/components/krelvashimon.dll" ] || fail "no DLL in the player's components folder"
     raise_window "$setup"
     keys key Return
-    if wait_for_window "krelvashimon settings"; then
-      raise_window "krelvashimon settings"
-      keys key Escape
-      wait_gone "krelvashimon settings" || fail "the settings window did not close"
-    else
-      fail "Finish did not open the settings window"
-    fi
     for _ in $(seq 60); do [ "$(setup_windows)" -eq 0 ] && break; sleep 0.5; done
     [ "$(setup_windows)" -eq 0 ] || fail "the installer did not end"
+    [ "$(count_windows "krelvashimon settings")" -eq 0 ] || fail "Finish opened the settings window"
   else
     fail "no installer window"
   fi
