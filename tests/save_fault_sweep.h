@@ -253,8 +253,10 @@ void run(const char* folder, const char* name, const error_kind (&errors)[error_
         detail::save(state, path.get_text(), 0, error_kind{}, clean);
         growable<std::uint8_t> new_bytes;
         read_whole(path.get_text(), new_bytes);
-        if (clean.status != save_done) {
-            std::printf("FAIL [%s]: a save without faults failed: %s\n", state.name, clean.reason.get_text());
+        if (clean.status != save_done || clean.in_place != state.folder_takes_no_new_file) {
+            std::printf("FAIL [%s]: a save without faults %s: %s\n", state.name,
+                        clean.status != save_done ? "failed" : clean.in_place ? "saved in place" : "did not save in place",
+                        clean.reason.get_text());
             ++counted.injection_points;
             continue;
         }
