@@ -169,10 +169,10 @@ FunctionEnd
 ; administrator prompt and waits for it; $R2 is its exit status, or "" when
 ; it did not start (the prompt was cancelled).
 !if ${NSIS_PTR_SIZE} > 4
-  !define SHELLEXECUTEINFO "i 112, i 0x40, p $HWNDPARENT, w 'runas', w R0, w R1, p 0, i 1, i 0, p 0, p 0, p 0, p 0, i 0, i 0, p 0, p 0"
+  !define SHELLEXECUTEINFO `i 112, i 0x40, p $HWNDPARENT, w "runas", w R0, w R1, p 0, i 1, i 0, p 0, p 0, p 0, p 0, i 0, i 0, p 0, p 0`
   !define SHELLEXECUTEINFO_PROCESS "i, i, p, p, p, p, p, i, i, p, p, p, p, i, i, p, p .r1"
 !else
-  !define SHELLEXECUTEINFO "i 60, i 0x40, p $HWNDPARENT, w 'runas', w R0, w R1, p 0, i 1, p 0, p 0, p 0, p 0, i 0, p 0, p 0"
+  !define SHELLEXECUTEINFO `i 60, i 0x40, p $HWNDPARENT, w "runas", w R0, w R1, p 0, i 1, p 0, p 0, p 0, p 0, i 0, p 0, p 0`
   !define SHELLEXECUTEINFO_PROCESS "i, i, p, p, p, p, p, i, p, p, p, p, i, p, p .r1"
 !endif
 !macro start_elevated prefix
@@ -541,6 +541,11 @@ Function summary_page
     StrCpy $2 "In the Start menu of every user: krelvashimon settings"
   ${Else}
     StrCpy $2 "In your Start menu: krelvashimon settings (for you alone: you can change this folder)"
+  ${EndIf}
+  ; The instance started elevated begins here: the folder is chosen.
+  ${If} $relaunched = 1
+    GetDlgItem $3 $HWNDPARENT 3
+    EnableWindow $3 0
   ${EndIf}
   ${NSD_CreateLabel} 0 0 100% 100% "In $INSTDIR\components:$\r$\n      krelvashimon.dll, the component$\r$\n$\r$\nIn $INSTDIR:$\r$\n      krelvashimon-settings.exe, the settings window$\r$\n      krelvashimon-host.exe, which checks and sets settings$\r$\n      krelvashimon-README.txt and krelvashimon-LICENSE.txt$\r$\n      $1$\r$\n      ${UNINSTALLER}$\r$\n$\r$\n$2$\r$\n$\r$\nClose the player before you go on."
   Pop $0
