@@ -244,7 +244,8 @@ windows_program(verify_trust tests/verify_trust.cpp)
 
 # The settings window, small and shipped: compiled for the least size, each function
 # in a section of its own so that the linker keeps only what it calls.
-windows_program(krelvashimon-settings WINDOW settings_window/settings_window.cpp ${SETTINGS_CHECK_SOURCES}
+windows_program(krelvashimon-settings WINDOW settings_window/settings_window.cpp settings_window/elevated_save.cpp
+                ${SETTINGS_CHECK_SOURCES}
                 settings_file/system_win32.cpp host/host_platform_win32.cpp platform/platform_win32.cpp)
 # The shell headers as of Windows Vista, whose folder dialog it uses where it
 # finds one; their later helpers name interfaces in a way this compiler lacks.

@@ -32,6 +32,7 @@
 #include "settings_file/system.h"
 #include "settings_file/values.h"
 #include "settings_file/wide_text.h"
+#include "settings_window/elevated_save.h"
 #include "settings_window/ids.h"
 
 namespace {
@@ -453,8 +454,10 @@ __declspec(noinline) bool save(HWND dialog, bool as_administrator) {
         save_settings(state.file.get_text(), p.changes, p.count, report);
     if (report.status != save_done) {
         // Administrator rights help only where access was denied; after a
-        // try with them, the button stays for another.
-        state.needs_rights = report.for_want_of_rights || (as_administrator && state.needs_rights);
+        // try with them, the button stays for another. The elevated
+        // instance saves only the settings file beside it.
+        state.needs_rights = (report.for_want_of_rights || (as_administrator && state.needs_rights)) &&
+                             saved_by_elevated_instance(state.file.get_text());
         ShowWindow(GetDlgItem(dialog, IDC_SAVE_ADMIN), state.needs_rights ? SW_SHOW : SW_HIDE);
         report_box(dialog, "Nothing was saved: ", report.reason.get_text(), MB_ICONWARNING);
         show_warnings(dialog);
@@ -481,24 +484,6 @@ __declspec(noinline) bool save(HWND dialog, bool as_administrator) {
 }
 
 // ---- the player's folder ----
-
-// Whether a player's folder holds a program other than ours.
-__declspec(noinline) bool holds_program(const wchar_t* folder) {
-    wide_text pattern;
-    pattern.append(folder);
-    pattern.append(L"\\*.exe");
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(pattern.get(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    bool program = false;
-    do {
-        program = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                  lstrcmpiW(found.cFileName, L"krelvashimon-settings.exe") != 0 &&
-                  lstrcmpiW(found.cFileName, L"krelvashimon-host.exe") != 0;
-    } while (!program && FindNextFileW(search, &found));
-    FindClose(search);
-    return program;
-}
 
 // The folder of a player: it holds the settings file or a player's program.
 __declspec(noinline) bool holds_player(const wchar_t* folder) {
@@ -559,6 +544,9 @@ INT_PTR handle_message(HWND dialog, UINT message, WPARAM w) {
     case WM_INITDIALOG: {
         SendDlgItemMessageW(dialog, IDC_LABEL, EM_LIMITTEXT, longest_label, 0);
         SendDlgItemMessageW(dialog, IDC_PATH, EM_LIMITTEXT, longest_path_value, 0);
+        // The mark Windows users know for "this asks for administrator
+        // rights"; before Vista the button has none.
+        SendDlgItemMessageW(dialog, IDC_SAVE_ADMIN, BCM_SETSHIELD, 0, TRUE);
         if (first_argument) {
             use_file(dialog, first_argument);
         } else {
@@ -630,85 +618,6 @@ INT_PTR CALLBACK dialog_procedure(HWND dialog, UINT message, WPARAM w, LPARAM) {
         MessageBoxW(dialog, L"Out of memory: nothing was saved.", L"krelvashimon settings", MB_OK | MB_ICONERROR);
         return TRUE;
     }
-}
-
-// What the elevated instance may write, since any program can start it with
-// any arguments: a file named krelvashimon.ini, in a folder that holds a
-// player's .exe, neither of them a symbolic link or junction. Its full path
-// in full; why not in reason.
-__declspec(noinline) bool may_save_as_administrator(const wchar_t* file, kvo::string8& full, kvo::string8& reason) {
-    wchar_t path[MAX_PATH];
-    wchar_t* name = nullptr;
-    DWORD units = GetFullPathNameW(file, MAX_PATH, path, &name);
-    if (units == 0 || units >= MAX_PATH || !name) {
-        reason.assign("the settings file's path is not a usable full path", kvo::whole_text);
-        return false;
-    }
-    full.assign(utf8(path).get(), kvo::whole_text);
-    if (lstrcmpiW(name, L"krelvashimon.ini") != 0) {
-        reason.assign(full.get_text(), kvo::whole_text);
-        reason.append(": only a file named krelvashimon.ini is saved with administrator rights", kvo::whole_text);
-        return false;
-    }
-    // Windows gives a link's own attributes, not those of what it names.
-    DWORD attributes = GetFileAttributesW(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
-        reason.assign(full.get_text(), kvo::whole_text);
-        reason.append(" is a symbolic link, a junction or a folder, which is not saved with administrator rights",
-                      kvo::whole_text);
-        return false;
-    }
-    name[-1] = 0;
-    DWORD folder = GetFileAttributesW(path);
-    if (folder == INVALID_FILE_ATTRIBUTES || !(folder & FILE_ATTRIBUTE_DIRECTORY) ||
-        (folder & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        reason.assign(utf8(path).get(), kvo::whole_text);
-        reason.append(" is no folder, or a symbolic link or junction, where nothing is saved with administrator rights",
-                      kvo::whole_text);
-        return false;
-    }
-    if (!holds_program(path)) {
-        reason.assign(utf8(path).get(), kvo::whole_text);
-        reason.append(" holds no player's program, so no settings file of it is saved with administrator rights",
-                      kvo::whole_text);
-        return false;
-    }
-    return true;
-}
-
-// The elevated second instance: --save FILE KEY=VALUE... It saves only the
-// keys the component reads, and shows why when it does not save, since the
-// window that started it sees only its exit status.
-int save_from_arguments(int count, wchar_t** arguments) {
-    constexpr int most = 6;
-    kvo::string8 file, names[most], values[most];
-    setting_change changes[most];
-    save_report report;
-    report.status = save_refused;
-    if (count < 4 || count > 3 + most) {
-        report.reason.assign("usage: krelvashimon-settings --save FILE KEY=VALUE...", kvo::whole_text);
-    } else if (may_save_as_administrator(arguments[2], file, report.reason)) {
-        int i = 3;
-        for (; i < count; ++i) {
-            utf8 pair(arguments[i]);
-            const char* equals = std::strchr(pair.get(), '=');
-            if (!equals) {
-                report.reason.assign("each setting is KEY=VALUE", kvo::whole_text);
-                break;
-            }
-            names[i - 3].assign(pair.get(), static_cast<std::size_t>(equals - pair.get()));
-            values[i - 3].assign(equals + 1, kvo::whole_text);
-            changes[i - 3] = setting_change{names[i - 3].get_text(), values[i - 3].get_text()};
-        }
-        if (i == count) save_settings(file.get_text(), changes, static_cast<std::size_t>(count - 3), report);
-    }
-    if (report.status != save_done) {
-        kvo::string8 text;
-        text.assign("Nothing was saved with administrator rights: ", kvo::whole_text);
-        text.append(report.reason.get_text(), kvo::whole_text);
-        MessageBoxW(nullptr, wide_text(text.get_text()).get(), L"krelvashimon settings", MB_OK | MB_ICONWARNING);
-    }
-    return report.status;
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #!/bin/bash
 # The settings window's elevated second instance, `krelvashimon-settings
 # --save FILE KEY=VALUE...`, which any program may start with any
-# arguments: it saves only a file named krelvashimon.ini, in a folder that
-# holds a player's program, neither of them a symbolic link or junction.
-# Wine 8 shows a symbolic link to a folder as a reparse point, as Windows
-# does, but not one to a file, so only the folder's row runs here.
-# Each refused row must exit 1 and leave no file; its box is shown to
-# nobody (no display), so the run never waits on it. With
-# ELEVATED_SAVE_ROWS=once only the first row, the save, runs.
+# arguments: it saves only krelvashimon.ini beside itself, in a folder that
+# holds a player's program, reached through no link or junction, opened
+# once, a file with no second name, and written through that handle; it
+# removes no file it did not make. Each refused row must exit 1 and leave
+# every file as it was; its box is shown to nobody (no display), so the run
+# never waits on it. With ELEVATED_SAVE_ROWS=once only the first row, the
+# save, runs.
 #
 #   elevated_save_test.sh --wine64 SETTINGS.exe
 #   elevated_save_test.sh --wine SETTINGS.exe [LABEL]
@@ -26,39 +26,63 @@ else
   wine=wine
 fi
 unset DISPLAY
-cp "$2" "$work/krelvashimon-settings.exe"
 windows_of() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 failures=0 rows=0
 
-mkdir -p "$work/player" "$work/empty" "$work/ours" "$work/startup"
-: >"$work/player/player.exe"
-: >"$work/startup/player.exe"
-cp "$2" "$work/ours/krelvashimon-settings.exe"
+# A player's folder with the window beside the player, as installed.
+player_folder() { mkdir -p "$1" && : >"$1/player.exe" && cp "$program" "$1/krelvashimon-settings.exe"; }
+program=$2
+player_folder "$work/player"
+player_folder "$work/startup"
+player_folder "$work/other"
+player_folder "$work/tree/deep"
+player_folder "$work/hard"
+mkdir -p "$work/ours" "$work/victim"
+cp "$program" "$work/ours/krelvashimon-settings.exe"
 ln -s player "$work/linked"
-
-# row NAME WANT_STATUS FILE CHECK KEY=VALUE...: runs --save on FILE (a
-# Unix path); CHECK is a shell test that must hold afterwards.
+ln -s tree "$work/up"
+printf '@echo the job\r\n' >"$work/victim/job.cmd"
+ln "$work/victim/job.cmd" "$work/hard/krelvashimon.ini"
+# row NAME WANT_STATUS FOLDER FILE CHECK KEY=VALUE...: runs FOLDER's
+# program (a Unix path, taken as given) with --save FILE (a Windows path);
+# CHECK is a shell test that must hold afterwards.
 row() {
-  local name=$1 want=$2 file=$3 check=$4; shift 4
+  local name=$1 want=$2 folder=$3 file=$4 check=$5; shift 5
   rows=$((rows + 1))
-  (cd "$work" && "$wine" ./krelvashimon-settings.exe --save "$(windows_of "$file")" "$@") >/dev/null 2>&1
+  (cd "$work" && "$wine" "$(windows_of "$folder")\\krelvashimon-settings.exe" --save "$file" "$@") >/dev/null 2>&1
   local status=$?
   if [ "$status" = "$want" ] && eval "$check"; then echo "ok   $name"
   else failures=$((failures + 1)); echo "FAIL $name: exit $status (want $want), [$check] does not hold"; fi
 }
+beside() { windows_of "$1/krelvashimon.ini"; }
 
-row "a settings file in a player's folder is saved" 0 "$work/player/krelvashimon.ini" \
+row "the settings file beside the program, in a player's folder, is saved" 0 "$work/player" "$(beside "$work/player")" \
   "grep -q 'menu=Mine' '$work/player/krelvashimon.ini'" menu=Mine
 if [ "${ELEVATED_SAVE_ROWS:-all}" != once ]; then
-  row "another name is refused: a script in a Startup folder" 1 "$work/startup/evil.cmd" \
+  row "another name is refused: a script in a Startup folder" 1 "$work/startup" "$(windows_of "$work/startup")\\evil.cmd" \
     "[ ! -e '$work/startup/evil.cmd' ]" 'path=x & net user'
-  row "a folder without a program is refused" 1 "$work/empty/krelvashimon.ini" \
-    "[ ! -e '$work/empty/krelvashimon.ini' ]" menu=Mine
-  row "a folder that holds only our own programs is refused" 1 "$work/ours/krelvashimon.ini" \
+  row "another player's settings file is refused" 1 "$work/player" "$(beside "$work/other")" \
+    "[ ! -e '$work/other/krelvashimon.ini' ]" menu=Mine
+  row "the Windows folder is refused" 1 "$work/player" 'C:\windows\krelvashimon.ini' \
+    "[ ! -e \"\$(\"\$wine\" winepath -u 'C:\\windows' 2>/dev/null)/krelvashimon.ini\" ]" menu=Mine
+  row "a folder that holds only our own programs is refused" 1 "$work/ours" "$(beside "$work/ours")" \
     "[ ! -e '$work/ours/krelvashimon.ini' ]" menu=Mine
-  row "a folder reached through a symbolic link is refused" 1 "$work/linked/krelvashimon.ini" \
+  row "the program's folder reached through a symbolic link is refused" 1 "$work/linked" "$(beside "$work/linked")" \
     "grep -q 'menu=Mine' '$work/player/krelvashimon.ini'" menu=Other
-  row "a key the component does not read is refused" 1 "$work/player/krelvashimon.ini" \
+  row "a folder above reached through a symbolic link is refused" 1 "$work/up/deep" "$(beside "$work/up/deep")" \
+    "[ ! -e '$work/tree/deep/krelvashimon.ini' ]" menu=Mine
+  row "a hard link named krelvashimon.ini is refused, the file it shares unchanged" 1 "$work/hard" \
+    "$(beside "$work/hard")" "[ \"\$(cat '$work/victim/job.cmd')\" = \$'@echo the job\\r' ] && [ \$(stat -c %h '$work/victim/job.cmd') = 2 ]" \
+    'menu=x & net user att P4ss /add'
+  printf 'another program'"'"'s' >"$work/player/krelvashimon.ini.new-notours"
+  touch -d '-1 hour' "$work/player/krelvashimon.ini.new-notours"
+  row "a file beside it that this run did not make is kept" 0 "$work/player" "$(beside "$work/player")" \
+    "[ -f '$work/player/krelvashimon.ini.new-notours' ] && grep -q 'menu=Kept' '$work/player/krelvashimon.ini'" menu=Kept
+  row "a network path is refused" 1 "$work/player" '\\server\share\krelvashimon.ini' \
+    "grep -q 'menu=Kept' '$work/player/krelvashimon.ini'" menu=Mine
+  row "a device path to the file beside the program is refused" 1 "$work/player" "\\\\?\\$(beside "$work/player")" \
+    "grep -q 'menu=Kept' '$work/player/krelvashimon.ini'" menu=Mine
+  row "a key the component does not read is refused" 1 "$work/player" "$(beside "$work/player")" \
     "! grep -q 'colour' '$work/player/krelvashimon.ini'" colour=blue
 fi
 
