@@ -737,17 +737,12 @@ SectionEnd
 ; be; the uninstaller's own file is checked only when it runs from a copy.
 !macro un.writable FILE
   StrCpy $R0 "${FILE}"
-  Call un.require_writable
+  ${If} $R0 != $EXEPATH
+    Call un.require_writable
+  ${EndIf}
 !macroend
 Function un.require_removable
-  !insertmacro un.writable "$INSTDIR\components\krelvashimon.dll"
-  !insertmacro un.writable "$INSTDIR\krelvashimon-settings.exe"
-  !insertmacro un.writable "$INSTDIR\krelvashimon-host.exe"
-  !insertmacro un.writable "$INSTDIR\krelvashimon-README.txt"
-  !insertmacro un.writable "$INSTDIR\krelvashimon-LICENSE.txt"
-  ${If} $EXEDIR != $INSTDIR
-    !insertmacro un.writable "$INSTDIR\${UNINSTALLER}"
-  ${EndIf}
+  !insertmacro our_files $INSTDIR un.writable
   ${If} ${SectionIsSelected} ${un_settings}
     !insertmacro un.writable "$INSTDIR\krelvashimon.ini"
   ${EndIf}
