@@ -63,8 +63,10 @@ int set_keys(int count, const char* const* arguments) {
                                   "; the file is unchanged");
         return save_refused;
     case save_failed:
+        // Where the old bytes could not be put back, the reason says what
+        // the file holds now.
         host_platform::error_line("krelvashimon-host: cannot save: ", report.reason.get_text(),
-                                  "; the file is unchanged");
+                                  report.file_left_changed ? "" : "; the file is unchanged");
         return save_failed;
     case save_done: break;
     }

@@ -11,6 +11,9 @@ namespace {
 
 constexpr wchar_t settings_name[] = L"krelvashimon.ini";
 constexpr int most_changes = 6;  // one per key the component reads
+// Set when a failed save could not put the old bytes back; the reason then
+// says what the file holds.
+bool file_left_changed = false;
 
 // A share or a device: \\server\share, \\?\..., \\.\...
 bool network_or_device(const wchar_t* path) { return path[0] == L'\\' && path[1] == L'\\'; }
@@ -120,6 +123,7 @@ save_status save_open_file(HANDLE file, const char* path, const setting_change* 
     settings_system::rewrite_open_file(file, path, bytes.data(), bytes.size(), edited.data(), edited.size(), outcome);
     if (outcome.status == settings_system::replace_status::replaced_in_place) return save_done;
     reason.assign(outcome.reason.get_text(), kvo::whole_text);
+    file_left_changed = outcome.file_left_changed;
     return save_failed;
 }
 
@@ -225,7 +229,8 @@ int save_from_arguments(int count, wchar_t** arguments) {
     }
     if (status != save_done) {
         kvo::string8 shown;
-        shown.assign("Nothing was saved with administrator rights: ", kvo::whole_text);
+        // A file left changed is said by the reason alone, whole.
+        shown.assign(file_left_changed ? "" : "Nothing was saved with administrator rights: ", kvo::whole_text);
         shown.append(reason.get_text(), kvo::whole_text);
         MessageBoxW(nullptr, wide_text(shown.get_text()).get(), L"krelvashimon settings", MB_OK | MB_ICONWARNING);
     }

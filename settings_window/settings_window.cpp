@@ -459,7 +459,9 @@ __declspec(noinline) bool save(HWND dialog, bool as_administrator) {
         state.needs_rights = (report.for_want_of_rights || (as_administrator && state.needs_rights)) &&
                              saved_by_elevated_instance(state.file.get_text());
         ShowWindow(GetDlgItem(dialog, IDC_SAVE_ADMIN), state.needs_rights ? SW_SHOW : SW_HIDE);
-        report_box(dialog, "Nothing was saved: ", report.reason.get_text(), MB_ICONWARNING);
+        // A file left changed is said by the reason alone, whole.
+        report_box(dialog, report.file_left_changed ? "" : "Nothing was saved: ", report.reason.get_text(),
+                   MB_ICONWARNING);
         show_warnings(dialog);
         return false;
     }
