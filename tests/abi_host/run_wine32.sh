@@ -4,7 +4,8 @@
 # overrun twin, the XP twins with the stand-in for XP's msvcrt.dll in every
 # mode of the host, the table of exception paths through the module's own
 # frame handler and msvcrt's, the shipped host program's settings check and
-# writer against their tables of settings files, the settings window's
+# writer against their tables of settings files, the writer's 32-bit twin
+# with each of its file-system calls failing in turn, the settings window's
 # elevated save against what it must refuse, the installer's silent
 # install and uninstall, and the pictures of what a person sees (saved in
 # build/screens as 32-bit-*.png). Each step reports its own exit status and
@@ -30,7 +31,8 @@ payload=$(mktemp -d)
 trap 'rm -rf "$payload" "$payload.stdout" "$payload.stderr"' EXIT
 need() { [ -f "$1" ] || { echo "FAIL: missing $1"; exit 1; }; cp "$1" "$2"; }
 for file in abi_host.exe krelvashimon.dll krelvashimon_probe.dll krelvashimon_overrun.dll krelvashimon-host.exe \
-  shell_open_check.exe profile_dump.exe hold_file.exe window_text.exe run_command_line.exe krelvashimon-settings.exe; do
+  shell_open_check.exe profile_dump.exe hold_file.exe window_text.exe run_command_line.exe krelvashimon-settings.exe \
+  save_fault_sweep.exe; do
   need "$build/$file" "$payload/"
 done
 mkdir -p "$payload/xp" "$payload/tests" "$payload/package" "$payload/exception_paths"
@@ -68,6 +70,7 @@ step settings_check bash tests/settings_check_test.sh --wine krelvashimon-host.e
   "shipped 32-bit program under $(wine --version)"
 step settings_writer bash tests/settings_writer_test.sh --wine krelvashimon-host.exe profile_dump.exe hold_file.exe \
   "shipped 32-bit program under $(wine --version)"
+step save_fault_sweep wine save_fault_sweep.exe "32-bit build under $(wine --version)"
 step elevated_save env ELEVATED_SAVE_ROWS=${once:-all} bash tests/elevated_save_test.sh --wine krelvashimon-settings.exe \
   "shipped 32-bit program under $(wine --version)"
 step installer env INSTALLER_ROWS=${once:-all} bash tests/installer_test.sh krelvashimon-1.31-installer.exe \
@@ -105,6 +108,7 @@ judge xp_run 0 exactly "run: requested"
 judge exception_paths 0 has_line '^exception paths: \([0-9]*\) of \1 rows as msvcrt'"'"'s __CxxFrameHandler3$'
 judge settings_check 0 has_line '^settings check (.*): \([0-9]*\) of \1 rows as expected$'
 judge settings_writer 0 has_line '^settings writer (.*): \([0-9]*\) of \1 rows as expected$'
+judge save_fault_sweep 0 has_line '^save fault sweep (32-bit build under .*): \([0-9]*\) injection points, \1 kept the file$'
 judge elevated_save 0 has_line '^elevated save (.*): \([0-9]*\) of \1 rows as expected$'
 judge installer 0 has_line '^installer (.*): \([0-9]*\) of \1 rows as expected$'
 judge screens 0 has_line '^== 32-bit: all screen checks passed$'
