@@ -56,6 +56,9 @@ step() {
 # In the emulated VM the rows that only repeat the 64-bit twins' are left to
 # them (see above).
 once=${KRELVASHIMON_IN_EMULATED_VM:+once}
+# One Wine server for the whole run, rather than one started anew whenever
+# the last program of a step has ended.
+wineserver -p
 # Wine names each import it cannot bind; an XP twin must need none.
 xp() { (cd xp && WINEDEBUG=warn+module wine abi_host.exe "$@" 2>module.log; status=$?
         grep 'No implementation' module.log; exit $status); }

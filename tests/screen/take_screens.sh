@@ -83,9 +83,10 @@ export DISPLAY=":$(cat "$work/display")"
 
 # Rights as an ordinary user meets them (step 13): root without the right
 # to pass over file permissions, for the Wine server too, which opens the
-# files. The server is started afresh under the same limit.
+# files. The server is started afresh under the same limit, which costs
+# seconds under emulation, so only for the steps that need it.
 server=${WINESERVER:-$(command -v wineserver)}
-if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && [ -n "$server" ]; then
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && [ -n "$server" ] && wanted settings-steps; then
   WINEPREFIX=${WINEPREFIX:-$HOME/.wine} "$server" -k 2>/dev/null
   WINEPREFIX=${WINEPREFIX:-$HOME/.wine} "$server" -w 2>/dev/null
   printf '#!/bin/sh\nexec setpriv --bounding-set=-dac_override,-dac_read_search %s "$@"\n' "$wine" >"$work/wine"
