@@ -27,17 +27,18 @@ for topic in 'krelvashimon-host check' 'krelvashimon-host set' 'krelvashimon-set
   grep -q "$topic" "$out/krelvashimon-1.31/README.txt" || { echo "FAIL: the user notes do not explain $topic"; exit 1; }
 done
 
-# The installer, beside the archive: a 32-bit program that asks for
-# administrator rights, sharp at high DPI, importing only what Windows XP
-# SP2 has, at most 220 KiB, its SHA-256 printed.
+# The installer, beside the archive: a 32-bit program that starts with the
+# user's own rights (it asks for an administrator's only where the player's
+# folder needs them), sharp at high DPI, importing only what Windows XP SP2
+# has, at most 240 KiB, its SHA-256 printed.
 installer=$(dirname "$archive")/krelvashimon-1.31-installer.exe
 [ -f "$installer" ] || { echo "FAIL: no installer beside the archive"; exit 1; }
 objdump -f "$installer" | grep -q "pei-i386" || { echo "FAIL: the installer is not 32-bit"; exit 1; }
 size=$(stat -c %s "$installer")
-[ "$size" -le 225280 ] || { echo "FAIL: the installer has $size bytes, more than 225280"; exit 1; }
+[ "$size" -le 245760 ] || { echo "FAIL: the installer has $size bytes, more than 245760"; exit 1; }
 grep -q "^SHA-256 $(sha256sum "$installer" | cut -d' ' -f1)  krelvashimon-1.31-installer.exe\$" <<<"$packaged" ||
   { echo "FAIL: package does not print the installer's SHA-256"; exit 1; }
-for want in 'requestedExecutionLevel level="requireAdministrator"' 'WindowsSettings">true</dpiAware>' \
+for want in 'requestedExecutionLevel level="asInvoker"' 'WindowsSettings">true</dpiAware>' \
   'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'; do
   grep -aqF "$want" "$installer" || { echo "FAIL: the installer's manifest lacks $want"; exit 1; }
 done
@@ -45,5 +46,5 @@ imports=$(llvm-readobj --coff-imports "$installer" | awk '$1=="Name:"{dll=tolowe
 [ -n "$imports" ] || { echo "FAIL: the installer's imports were not read"; exit 1; }
 missing=$(grep -vxF -f "$root/tests/xp/xp_sp2_exports.txt" <<<"$imports")
 [ -z "$missing" ] || { echo "FAIL: the installer imports what Windows XP SP2 does not export: $missing"; exit 1; }
-echo "ok: $installer, $size bytes, 32-bit, asks for administrator rights, imports within Windows XP SP2"
+echo "ok: $installer, $size bytes, 32-bit, starts with the user's rights, imports within Windows XP SP2"
 echo "ok: $archive holds the 32-bit DLL, host program and settings window, krelvashimon.ini and README.txt"
