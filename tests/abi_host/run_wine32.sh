@@ -12,19 +12,29 @@
 # seconds and is judged on its own; a step that is missing from the output
 # fails the run.
 #
-# Where this kernel runs 32-bit code, every row of every step runs. In the
-# emulated VM, where each second is some ten of the host's, the steps whose
-# rows only repeat what the 64-bit twins show under wine64 (built from the
-# same sources) run once per shipped program: the settings window's
-# elevated save (its refusals run on the 64-bit window), the installer's
-# silent install and uninstall (its whole table runs on the amd64 build of
-# the same installer script), and one picture of the player's menu and one of
-# the settings window (the window's and the installer's screen steps run
-# on the 64-bit twins).
+# Which rows run directly and which in the VM: doc/testing.md.
 #
-#   run_wine32.sh BUILD_FOLDER
+#   run_wine32.sh BUILD_FOLDER [STEP...]
+#
+# With STEP names, only those steps run and are judged; without, all of
+# them. The selection travels inside the payload (its file "steps"), so it
+# holds in the VM as it does directly.
 set -u
-build=$1
+# The steps' names, in order, from the step lines of run.sh below.
+mapfile -t all_steps < <(sed -n 's/^step \([a-z0-9_]*\) .*/\1/p' "${BASH_SOURCE[0]}")
+usage() {
+  echo "usage: $0 BUILD_FOLDER [STEP...]" >&2
+  echo "steps: ${all_steps[*]}" >&2
+  exit 2
+}
+[ $# -ge 1 ] || usage
+build=$1; shift
+selected=("$@")
+[ $# -gt 0 ] || selected=("${all_steps[@]}")
+for name in "${selected[@]}"; do
+  [[ " ${all_steps[*]} " == *" $name "* ]] || { echo "$0: no step $name" >&2; usage; }
+done
+chosen() { [[ " ${selected[*]} " == *" $1 "* ]]; }
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tests/abi_host/judge_output.sh"
 payload=$(mktemp -d)
@@ -45,16 +55,23 @@ cp "$root/tests/settings_check_test.sh" "$root/tests/settings_writer_test.sh" "$
 cp "$root/tests/screen/take_screens.sh" "$payload/"
 cp "$root/package/krelvashimon.ini" "$payload/package/"
 cp "$root/tests/installer_test.sh" "$payload/tests/"
-KRELVASHIMON_DIST="$payload" KRELVASHIMON_BUILD="$build" "$root/scripts/package" >/dev/null || { echo "FAIL: cannot build the installer"; exit 1; }
+printf '%s\n' "${selected[@]}" >"$payload/steps"
+# The installer's step and the screen test's installer pages need the release.
+if chosen installer || chosen screens; then
+  KRELVASHIMON_DIST="$payload" KRELVASHIMON_BUILD="$build" "$root/scripts/package" >/dev/null ||
+    { echo "FAIL: cannot build the installer"; exit 1; }
+fi
 cat >"$payload/run.sh" <<'SCRIPT'
+# step NAME COMMAND...: runs the command when NAME is among the chosen steps.
 step() {
   local name=$1 start=$SECONDS; shift
+  grep -qx "$name" steps || return 0
   echo "== step $name"; "$@"
   local status=$?
   echo "== end $name: exit $status ($((SECONDS - start)) s)"
 }
 # In the emulated VM the rows that only repeat the 64-bit twins' are left to
-# them (see above).
+# them (doc/testing.md).
 once=${KRELVASHIMON_IN_EMULATED_VM:+once}
 # One Wine server for the whole run, rather than one started anew whenever
 # the last program of a step has ended.
@@ -92,8 +109,9 @@ echo "(32-bit run took $(( $(date +%s) - start ))s)"
 section() { sed -n "/^== step $1\$/,/^== end $1: exit [0-9]* /p" <<<"$out" | sed '1d;$d'; }
 exit_of() { sed -n "s/^== end $1: exit \([0-9]*\) .*\$/\1/p" <<<"$out"; }
 failed=0
-judge() {  # NAME EXPECTED_EXIT CHECK...
+judge() {  # NAME EXPECTED_EXIT CHECK...: only a chosen step
   local name=$1 want=$2 got; shift 2
+  chosen "$name" || return 0
   got=$(exit_of "$name")
   if [ -z "$got" ]; then echo "FAIL: step $name never finished"; failed=1; return; fi
   [ "$got" = "$want" ] || { echo "FAIL: step $name exited $got, want $want"; failed=1; }
@@ -115,7 +133,9 @@ judge save_fault_sweep 0 has_line '^save fault sweep (32-bit build under .*): \(
 judge elevated_save 0 has_line '^elevated save (.*): \([0-9]*\) of \1 rows as expected$'
 judge installer 0 has_line '^installer (.*): \([0-9]*\) of \1 rows as expected$'
 judge screens 0 has_line '^== 32-bit: all screen checks passed$'
-pictures=21; [ "$in_vm" = vm ] && pictures=2
-bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" $pictures || failed=1
+if chosen screens; then
+  pictures=21; [ "$in_vm" = vm ] && pictures=2
+  bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" $pictures || failed=1
+fi
 echo "32-bit steps' seconds: $(sed -n 's/^== end \([a-z_]*\): exit [0-9]* (\([0-9]*\) s)$/\1 \2/p' <<<"$out" | paste -sd, | sed 's/,/, /g')"
 [ $failed -eq 0 ] || { tail -30 "$payload.stderr"; exit 1; }
