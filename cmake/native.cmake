@@ -4,7 +4,7 @@
 find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
 
-set(PROFILE_READER_SOURCES platform/profile_reader.cpp platform/code_page_1252.cpp)
+set(PROFILE_READER_SOURCES platform/profile_reader.cpp text/code_page_1252.cpp)
 set(NATIVE_SOURCES ${COMPONENT_SOURCES} platform/platform_posix.cpp ${PROFILE_READER_SOURCES})
 set(SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
@@ -72,7 +72,7 @@ include(${CMAKE_SOURCE_DIR}/bench/bench.cmake)
 
 add_executable(profile_dump tests/profile_dump.cpp platform/platform_posix.cpp ${PROFILE_READER_SOURCES})
 target_include_directories(profile_dump PRIVATE ${CMAKE_SOURCE_DIR})
-add_executable(code_page_dump tests/code_page_dump.cpp platform/code_page_1252.cpp)
+add_executable(code_page_dump tests/code_page_dump.cpp text/code_page_1252.cpp)
 target_include_directories(code_page_dump PRIVATE ${CMAKE_SOURCE_DIR})
 add_executable(utf8_dump tests/utf8_dump.cpp)
 target_include_directories(utf8_dump PRIVATE ${CMAKE_SOURCE_DIR})

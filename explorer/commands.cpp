@@ -2,6 +2,7 @@
 
 #include "frame/client.h"
 #include "platform/platform.h"
+#include "text/search.h"
 
 bool mainmenu_commands_explorer::query(service_ref* holder, const guid* requested) {
     return query_own_class(this, mainmenu_commands::class_guid, holder, requested);

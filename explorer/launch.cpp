@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "text/search.h"
+#include "text/utf16_length.h"
+
 menu_group group_for_location(const char* location) {
     struct keyword_group {
         const char* keyword;
@@ -74,25 +77,4 @@ bool build_launch_request(const char* root, const char* folder, const char* show
     static_assert(platform::utf8_bytes(longest_path) + 1 <= target_room, "every path that passes fits the target's place");
     std::memcpy(request.path_slot(), path, bytes + 1);
     return build_parameters(switch_on(folder), switch_on(root), units, request);
-}
-
-std::uint32_t utf16_length(const char* text) {
-    std::uint32_t units = 0;
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c;) {
-        unsigned char lead = *c;
-        int length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                     : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-        if (length == 0) return not_utf8;
-        // The second byte's range rules out overlong forms, surrogates and
-        // values beyond U+10FFFF.
-        unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-        unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-        for (int i = 1; i < length; ++i) {
-            unsigned char next = c[i];
-            if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return not_utf8;
-        }
-        c += length;
-        units += length == 4 ? 2 : 1;  // beyond U+FFFF: a surrogate pair
-    }
-    return units;
 }

@@ -74,8 +74,3 @@ bool build_parameters(bool folder_switch, bool root_switch, std::uint32_t path_u
 // applies. A path that is not UTF-8 does not fit either.
 bool build_launch_request(const char* root, const char* folder, const char* show, const char* path,
                           launch_request& request);
-// Characters (UTF-16 units) of UTF-8 text; not_utf8 when the text is not
-// well-formed UTF-8 (a stray continuation byte, a cut or overlong sequence,
-// a surrogate, a value beyond U+10FFFF).
-constexpr std::uint32_t not_utf8 = 0xFFFFFFFF;
-std::uint32_t utf16_length(const char* text);

@@ -26,20 +26,3 @@ std::uint32_t read_setting_text(const kvo::string8& settings_path, const setting
     return platform::read_setting_text(settings_section, key.name, key.fallback, buffer, read_units,
                                        settings_path.get_text());
 }
-
-namespace {
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
-
-bool equals_ignoring_case(const char* value, const char* keyword) {
-    for (;; ++value, ++keyword) {
-        if (fold(*value) != fold(*keyword)) return false;
-        if (*value == 0) return true;
-    }
-}
-
-bool begins_with(const char* value, const char* keyword) { return find_first(value, keyword, 0) == 0; }
-
-bool contains(const char* value, const char* pattern) {
-    return find_first(value, pattern, 0) != not_found;
-}

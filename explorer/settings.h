@@ -1,5 +1,5 @@
 // The settings file "krelvashimon.ini" beside the host executable: its keys,
-// their defaults and read sizes, and the three ways values are compared.
+// their defaults and read sizes.
 // Values are read afresh at every use; the file is never written.
 #pragma once
 
@@ -35,9 +35,3 @@ void read_setting(const kvo::string8& settings_path, const setting_key& key, cha
 // platform::utf8_bytes(read_units). Returns the value's length in units.
 std::uint32_t read_setting_text(const kvo::string8& settings_path, const setting_key& key, char* buffer,
                                 std::uint32_t read_units);
-
-// Whole text, ASCII letter case ignored, every other byte exact.
-bool equals_ignoring_case(const char* value, const char* keyword);
-// Case-sensitive prefix.
-bool begins_with(const char* value, const char* keyword);
-bool contains(const char* value, const char* pattern);

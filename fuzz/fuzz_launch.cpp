@@ -12,7 +12,7 @@
 #include <string>
 
 #include "explorer/launch.h"
-#include "platform/utf8_decoder.h"
+#include "text/utf8_decoder.h"
 
 // Paths of up to 1023 characters are passed whole; longer ones never.
 constexpr std::size_t longest_whole_path = 1023;

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "fuzz/scratch_file.h"
-#include "platform/code_page_1252.h"
+#include "text/code_page_1252.h"
 #include "platform/profile_reader.h"
-#include "platform/utf8_decoder.h"
+#include "text/utf8_decoder.h"
 #include "settings_file/document.h"
-#include "settings_file/format.h"
+#include "text/profile_syntax.h"
 #include "settings_file/save.h"
 #include "settings_file/values.h"
 
@@ -41,7 +41,7 @@ std::vector<std::string> section_lines(const scratch_file& file) {
 }
 
 bool same_name(const std::string& a, const char* b) {
-    using settings_format::fold;
+    using profile_syntax::fold;
     if (a.size() != std::strlen(b)) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return false;
@@ -52,7 +52,7 @@ bool same_name(const std::string& a, const char* b) {
 std::string key_of(const std::string& line) {
     std::size_t end = line.find('=');
     if (end == std::string::npos) end = line.size();
-    while (end > 0 && settings_format::is_blank(static_cast<unsigned char>(line[end - 1]))) --end;
+    while (end > 0 && profile_syntax::is_blank(static_cast<unsigned char>(line[end - 1]))) --end;
     return line.substr(0, end);
 }
 
@@ -114,13 +114,13 @@ std::vector<line> lines_outside_the_section(const std::u16string& text) {
         start = next;
         std::u16string read = current.text.substr(0, current.text.find(u'\0'));
         std::size_t first = 0;
-        while (first < read.size() && settings_format::is_blank(read[first])) ++first;
+        while (first < read.size() && profile_syntax::is_blank(read[first])) ++first;
         if (first < read.size() && read[first] == '[') {
             std::size_t name_end = read.find(u']', first + 1);
             if (name_end == std::u16string::npos) name_end = read.size();
             std::size_t name_start = first + 1;
-            while (name_start < name_end && settings_format::is_blank(read[name_start])) ++name_start;
-            while (name_end > name_start && settings_format::is_blank(read[name_end - 1])) --name_end;
+            while (name_start < name_end && profile_syntax::is_blank(read[name_start])) ++name_start;
+            while (name_end > name_start && profile_syntax::is_blank(read[name_end - 1])) --name_end;
             std::string name;
             for (std::size_t i = name_start; i < name_end; ++i)
                 name.push_back(read[i] < 0x80 ? static_cast<char>(read[i]) : '\x80');

@@ -7,11 +7,13 @@
 //   krelvashimon-host [--library PATH] [--deny] [--services-off] COMMAND...
 //   COMMAND: info | menu | run | session (info, menu and run in turn)
 //   krelvashimon-host check [FILE]
+//   krelvashimon-host set KEY=VALUE... [--file FILE]
 //
 // Exit status: 0 on success, 1 when the component misbehaved, 2 on a usage
 // or loading error. check explains a settings file (by default the one
 // beside this program) without loading the component: 0 when there is
 // nothing to warn about, 1 with warnings, 2 when the file cannot be read.
+// set writes keys into it (host/set_command.h gives its exit status).
 #include <dlfcn.h>
 #include <unistd.h>
 

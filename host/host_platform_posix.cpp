@@ -11,8 +11,8 @@
 #include <fcntl.h>
 
 #include "host/host_platform.h"
-#include "platform/code_page_1252.h"
-#include "platform/utf8_encoder.h"
+#include "text/code_page_1252.h"
+#include "text/utf8_encoder.h"
 
 namespace host_platform {
 

@@ -13,6 +13,7 @@
 #include "settings_file/system.h"
 #include "settings_file/values.h"
 #include "text/storage.h"
+#include "text/search.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/native_hooks.h"
 #include "platform/platform.h"
 #include "platform/profile_reader.h"
-#include "platform/utf8_encoder.h"
+#include "text/utf8_encoder.h"
 
 namespace {
 native_platform_hooks hooks{};

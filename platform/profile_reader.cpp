@@ -5,17 +5,17 @@
 
 #include <cstring>
 
-#include "platform/code_page_1252.h"
-#include "platform/utf8_decoder.h"
-#include "platform/utf8_encoder.h"
-#include "settings_file/format.h"
+#include "text/code_page_1252.h"
+#include "text/utf8_decoder.h"
+#include "text/utf8_encoder.h"
+#include "text/profile_syntax.h"
 
 namespace {
 
 using unit = std::uint16_t;
 
-using settings_format::fold;
-using settings_format::is_blank;
+using profile_syntax::fold;
+using profile_syntax::is_blank;
 
 
 // A name asked for in an ANSI call stands for the characters its bytes
@@ -595,12 +595,12 @@ private:
     enum class encoding { narrow, utf8, utf16_little_endian, utf16_big_endian };
 
     std::size_t skip_byte_order_mark(const unsigned char* bytes, std::size_t count) {
-        settings_format::byte_order_mark mark = settings_format::read_byte_order_mark(bytes, count);
+        profile_syntax::byte_order_mark mark = profile_syntax::read_byte_order_mark(bytes, count);
         switch (mark.text) {
-        case settings_format::marked_text::utf8: encoding_ = encoding::utf8; break;
-        case settings_format::marked_text::utf16_little_endian: encoding_ = encoding::utf16_little_endian; break;
-        case settings_format::marked_text::utf16_big_endian: encoding_ = encoding::utf16_big_endian; break;
-        case settings_format::marked_text::none: break;
+        case profile_syntax::marked_text::utf8: encoding_ = encoding::utf8; break;
+        case profile_syntax::marked_text::utf16_little_endian: encoding_ = encoding::utf16_little_endian; break;
+        case profile_syntax::marked_text::utf16_big_endian: encoding_ = encoding::utf16_big_endian; break;
+        case profile_syntax::marked_text::none: break;
         }
         return mark.length;
     }

@@ -1,5 +1,6 @@
-// A reader for Windows initialization files with the platform profile
-// function's observable rules, for systems that lack it:
+// A reader for Windows initialization files, for systems that lack one:
+// the rules Wine's profile functions follow (where Windows reads a file
+// otherwise, the settings check says so):
 //  - section and key names match without regard to ASCII letter case;
 //  - blanks (isspace) around names and values are dropped;
 //  - one pair of matching enclosing quotes (" or ') is removed from a value;

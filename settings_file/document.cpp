@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/utf8_decoder.h"
-#include "platform/utf8_encoder.h"
-#include "settings_file/format.h"
+#include "text/utf8_decoder.h"
+#include "text/utf8_encoder.h"
+#include "text/profile_syntax.h"
 
 namespace {
 
@@ -12,8 +12,8 @@ using unit = std::uint16_t;
 
 constexpr char section_name[] = "krelvashimon";
 
-using settings_format::fold;
-using settings_format::is_blank;
+using profile_syntax::fold;
+using profile_syntax::is_blank;
 
 bool same_name(const unit* name, std::size_t length, const char* wanted) {
     if (length != std::strlen(wanted)) return false;
@@ -83,7 +83,7 @@ public:
     document(const std::uint8_t* bytes, std::size_t length)
         : bytes_(bytes), length_(length), encoding_(detect_encoding(bytes, length)) {
         unit_bytes_ = encoding_ == file_encoding::utf16le || encoding_ == file_encoding::utf16be ? 2 : 1;
-        mark_ = settings_format::read_byte_order_mark(bytes, length).length;
+        mark_ = profile_syntax::read_byte_order_mark(bytes, length).length;
         find_lines();
     }
 
@@ -383,11 +383,11 @@ bool edit(const document& file, const std::uint8_t* bytes, const setting_change*
 }  // namespace
 
 file_encoding detect_encoding(const std::uint8_t* bytes, std::size_t length) {
-    switch (settings_format::read_byte_order_mark(bytes, length).text) {
-    case settings_format::marked_text::utf8: return file_encoding::utf8_marked;
-    case settings_format::marked_text::utf16_little_endian: return file_encoding::utf16le;
-    case settings_format::marked_text::utf16_big_endian: return file_encoding::utf16be;
-    case settings_format::marked_text::none: break;
+    switch (profile_syntax::read_byte_order_mark(bytes, length).text) {
+    case profile_syntax::marked_text::utf8: return file_encoding::utf8_marked;
+    case profile_syntax::marked_text::utf16_little_endian: return file_encoding::utf16le;
+    case profile_syntax::marked_text::utf16_big_endian: return file_encoding::utf16be;
+    case profile_syntax::marked_text::none: break;
     }
     return utf8_beyond_ascii(bytes, length) ? file_encoding::utf8_plain : file_encoding::ansi;
 }

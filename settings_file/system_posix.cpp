@@ -14,11 +14,12 @@
 #include <fcntl.h>
 
 #include "explorer/launch.h"
-#include "platform/code_page_1252.h"
+#include "text/code_page_1252.h"
 #include "settings_file/document.h"
 #include "settings_file/in_place.h"
 #include "settings_file/posix_file_calls.h"
 #include "settings_file/system.h"
+#include "text/utf16_length.h"
 
 void units_from_ansi(const std::uint8_t* bytes, std::size_t length, growable<std::uint16_t>& out) {
     for (std::size_t i = 0; i < length; ++i) out.push(code_page_1252_unit(bytes[i]));

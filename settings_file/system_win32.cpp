@@ -1,7 +1,9 @@
 // The settings writer's needs on Windows, through the wide calls so that a
 // folder named in any script works: a new file beside the old one, flushed,
-// then MoveFileExW with REPLACE_EXISTING and WRITE_THROUGH, which puts it in
-// the old name's place in one step.
+// then ReplaceFileW, which puts it in the old name's place and keeps the old
+// file's permissions, owner and attributes (MoveFileExW only for a file
+// that did not exist); where the folder takes no new file, a rewrite in
+// place that puts the old bytes back on failure.
 #include <windows.h>
 
 #include <cstring>

@@ -4,6 +4,8 @@
 
 #include "explorer/launch.h"
 #include "settings_file/document.h"
+#include "text/search.h"
+#include "text/utf16_length.h"
 
 const setting_key* const known_keys[6] = {&menu_key, &location_key, &path_key, &root_key, &folder_key, &show_key};
 

@@ -34,6 +34,7 @@
 #include "settings_file/wide_text.h"
 #include "settings_window/elevated_save.h"
 #include "settings_window/ids.h"
+#include "text/search.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include "platform/code_page_1252.h"
+#include "text/code_page_1252.h"
 #endif
 
 namespace {

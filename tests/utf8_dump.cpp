@@ -9,7 +9,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include "platform/utf8_decoder.h"
+#include "text/utf8_decoder.h"
 #endif
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/code_page_1252.h"
+#include "text/code_page_1252.h"
 
 namespace {
 

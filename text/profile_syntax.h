@@ -1,6 +1,6 @@
-// The settings file's format as the profile functions read it: the rules
-// that both the native reader (platform/profile_reader.cpp) and the writer
-// (settings_file/document.cpp) follow, in one place.
+// The syntax of a profile (an .ini file) as the profile functions read it:
+// the rules that both the native reader (platform/profile_reader.cpp) and
+// the settings file's writer (settings_file/document.cpp) follow.
 //
 //  - a file that starts with a byte-order mark is UTF-8 or UTF-16 (either
 //    byte order); any other is the ANSI code page;
@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace settings_format {
+namespace profile_syntax {
 
 enum class marked_text { none, utf8, utf16_little_endian, utf16_big_endian };
 
@@ -32,4 +32,4 @@ inline bool is_blank(std::uint16_t c) { return c == ' ' || (c >= '\t' && c <= '\
 
 inline std::uint16_t fold(std::uint16_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<std::uint16_t>(c - 'A' + 'a') : c; }
 
-}  // namespace settings_format
+}  // namespace profile_syntax

@@ -51,3 +51,18 @@ std::size_t find_last(const char* text, const char* pattern, std::size_t start) 
         if (pos == 0) return not_found;
     }
 }
+
+namespace {
+char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+bool equals_ignoring_case(const char* value, const char* keyword) {
+    for (;; ++value, ++keyword) {
+        if (fold(*value) != fold(*keyword)) return false;
+        if (*value == 0) return true;
+    }
+}
+
+bool begins_with(const char* value, const char* keyword) { return find_first(value, keyword, 0) == 0; }
+
+bool contains(const char* value, const char* pattern) { return find_first(value, pattern, 0) != not_found; }

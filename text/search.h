@@ -18,3 +18,9 @@ std::size_t find_first(const char* text, const char* pattern, std::size_t start)
 // Last match that begins at or before start; a start of not_found means the
 // end of the text.
 std::size_t find_last(const char* text, const char* pattern, std::size_t start);
+
+// Whole text, ASCII letter case ignored, every other byte exact.
+bool equals_ignoring_case(const char* value, const char* keyword);
+// Case-sensitive prefix.
+bool begins_with(const char* value, const char* keyword);
+bool contains(const char* value, const char* pattern);
