@@ -87,3 +87,8 @@ add_test(NAME settings_reader_matches_the_platform
                  $<TARGET_FILE:code_page_dump> ${KRELVASHIMON_WIN64_BUILD}/code_page_dump.exe
                  $<TARGET_FILE:utf8_dump> ${KRELVASHIMON_WIN64_BUILD}/utf8_dump.exe)
 set_tests_properties(settings_reader_matches_the_platform PROPERTIES TIMEOUT 300)
+
+# README.md and the user notes shipped in the release state the same defaults
+# and limits, and the limits that set enforces.
+add_test(NAME user_notes_agree_with_readme
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/user_notes_test.sh ${CMAKE_SOURCE_DIR} $<TARGET_FILE:krelvashimon-host>)
