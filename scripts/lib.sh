@@ -25,9 +25,8 @@ WINDOWS_PACKAGES=(clang lld llvm g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wi
 SCREEN_PACKAGES=(xvfb x11-utils xdotool imagemagick fonts-wqy-microhei fonts-wine fonts-symbola)
 VM_PACKAGES=(qemu-system-x86 mmdebstrap e2fsprogs dpkg-dev)
 
-# True when this machine's kernel runs 32-bit x86 programs (then 32-bit
-# Wine runs directly, without the emulated VM): a 32-bit static program
-# that only exits is built and started.
+# True when this machine's kernel runs 32-bit x86 programs (doc/testing.md):
+# a 32-bit static program that only exits is built and started.
 kernel_runs_32bit_code() {
   local dir status
   dir=$(mktemp -d)

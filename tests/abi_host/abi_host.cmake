@@ -1,6 +1,6 @@
 # The player as the platform's compiler builds it, against the real DLL:
 # under wine64 for the 64-bit twin, under 32-bit Wine for the 32-bit DLL
-# (directly, or in the emulated VM where the kernel runs no 32-bit code).
+# (directly or in the VM: doc/testing.md).
 windows_program(abi_host tests/abi_host/abi_host.cpp tests/abi_host/player_window.cpp)
 
 # The component with one persistent variable of the tests' own, for the
