@@ -244,9 +244,11 @@ windows_program(verify_trust tests/verify_trust.cpp)
 
 # The settings window, small and shipped: compiled for the least size, each function
 # in a section of its own so that the linker keeps only what it calls.
-windows_program(krelvashimon-settings WINDOW settings_window/settings_window.cpp settings_window/elevated_save.cpp
-                ${SETTINGS_CHECK_SOURCES}
-                settings_file/system_win32.cpp host/host_platform_win32.cpp platform/platform_win32.cpp)
+set(SETTINGS_WINDOW_SOURCES settings_window/settings_window.cpp settings_window/form.cpp
+    settings_window/warnings_pane.cpp settings_window/folder_picker.cpp settings_window/saving.cpp
+    settings_window/elevated_save.cpp settings_window/words.cpp)
+windows_program(krelvashimon-settings WINDOW ${SETTINGS_WINDOW_SOURCES} ${SETTINGS_PROGRAM_SOURCES}
+                settings_file/system_win32.cpp platform/platform_win32.cpp)
 # The shell headers as of Windows Vista, whose folder dialog it uses where it
 # finds one; their later helpers name interfaces in a way this compiler lacks.
 target_compile_options(krelvashimon-settings PRIVATE -Oz -ffunction-sections -fdata-sections

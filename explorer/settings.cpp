@@ -15,14 +15,3 @@ void compute_settings_path(kvo::string8& path) {
     path.truncate(separator + 1);
     path.append(settings_file_name, kvo::whole_text);
 }
-
-void read_setting(const kvo::string8& settings_path, const setting_key& key, char* buffer) {
-    platform::read_setting(settings_section, key.name, key.fallback, buffer, key.read_size,
-                           settings_path.get_text());
-}
-
-std::uint32_t read_setting_text(const kvo::string8& settings_path, const setting_key& key, char* buffer,
-                                std::uint32_t read_units) {
-    return platform::read_setting_text(settings_section, key.name, key.fallback, buffer, read_units,
-                                       settings_path.get_text());
-}

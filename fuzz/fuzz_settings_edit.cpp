@@ -151,13 +151,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setting_change changes[4];
     for (std::size_t i = 0; i < count; ++i) {
         if (at + 2 > size) return 0;
-        const setting_key& key = *known_keys[data[at++] % 6];
+        const setting_key& key = *setting_keys[data[at++] % (sizeof setting_keys / sizeof setting_keys[0])];
         std::uint8_t choice = data[at++];
-        if (const char* const* offered = offered_values(key)) {
-            std::size_t offered_count = 0;
-            while (offered[offered_count]) ++offered_count;
-            values[i] = offered[choice % offered_count];
-            if (&key == &show_key && choice & 0x80) values[i][0] = static_cast<char>(values[i][0] - 'a' + 'A');
+        if (key.choice_count > 0) {
+            values[i] = key.choices[choice % key.choice_count].value;
+            if (key.any_letter_case && choice & 0x80) values[i][0] = static_cast<char>(values[i][0] - 'a' + 'A');
         } else {
             std::size_t length = choice < 192 ? choice : 192 + (choice - 192) * 16u;
             if (at + length > size) return 0;

@@ -11,8 +11,6 @@
 #include <fcntl.h>
 
 #include "host/host_platform.h"
-#include "text/code_page_1252.h"
-#include "text/utf8_encoder.h"
 
 namespace host_platform {
 
@@ -40,35 +38,10 @@ const char* unreadable_reason(const char* path) {
     return nullptr;
 }
 
-folder_answer folder_exists(const char*) { return folder_answer::cannot_judge; }
-
-bool ansi_is_utf8() { return false; }
-
-void ansi_to_utf8(const char* ansi, kvo::string8& out) {
-    out.assign("", kvo::whole_text);
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(ansi); *c; ++c) {
-        char bytes[3];
-        std::size_t length = put_utf8(code_page_1252_unit(*c), bytes);
-        out.append(bytes, length);
-    }
-}
-
-namespace {
-kvo::string8* output_sink = nullptr;
-}  // namespace
-
-void capture_output(kvo::string8* sink) { output_sink = sink; }
-
 void print(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    if (output_sink) {
-        char text[4096];
-        std::vsnprintf(text, sizeof text, format, arguments);
-        output_sink->append(text, kvo::whole_text);
-    } else {
-        std::vprintf(format, arguments);
-    }
+    std::vprintf(format, arguments);
     va_end(arguments);
 }
 

@@ -67,40 +67,6 @@ const char* unreadable_reason(const char* path) {
     return nullptr;
 }
 
-folder_answer folder_exists(const char* path) {
-    // Beyond MAX_PATH the long form, so that such a path is looked up rather
-    // than refused, and "no such folder" is true when it is said.
-    kvo::string8 long_form;
-    if (std::strlen(path) >= MAX_PATH) {
-        bool drive = ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':' && path[2] == '\\';
-        bool share = path[0] == '\\' && path[1] == '\\' && path[2] != '?' && path[2] != '.';
-        if (drive) {
-            long_form.assign("\\\\?\\", kvo::whole_text);
-        } else if (share) {
-            long_form.assign("\\\\?\\UNC", kvo::whole_text);
-            ++path;
-        }
-    }
-    long_form.append(path, kvo::whole_text);
-    wide_text wide(long_form.get_text());
-    DWORD attributes = GetFileAttributesW(wide.get());
-    bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-    return folder ? folder_answer::exists : folder_answer::missing;
-}
-
-bool ansi_is_utf8() { return GetACP() == CP_UTF8; }
-
-void ansi_to_utf8(const char* ansi, kvo::string8& out) {
-    wide_text wide(ansi, CP_ACP);
-    utf8_from_wide(wide.get(), out);
-}
-
-namespace {
-kvo::string8* output_sink = nullptr;
-}  // namespace
-
-void capture_output(kvo::string8* sink) { output_sink = sink; }
-
 void print(const char* format, ...) {
     va_list arguments;
     for (std::size_t size = 1024;; size *= 2) {
@@ -112,10 +78,7 @@ void print(const char* format, ...) {
         bool whole = length >= 0 && static_cast<std::size_t>(length) < size - 1;
         if (whole) {
             text[length] = 0;
-            if (output_sink)
-                output_sink->append(text, kvo::whole_text);
-            else
-                write_text(GetStdHandle(STD_OUTPUT_HANDLE), text);
+            write_text(GetStdHandle(STD_OUTPUT_HANDLE), text);
         }
         HeapFree(GetProcessHeap(), 0, text);
         if (whole) return;

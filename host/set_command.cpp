@@ -5,16 +5,53 @@
 
 #include "explorer/settings.h"
 #include "host/host_platform.h"
+#include "settings_file/messages.h"
 #include "settings_file/save.h"
 #include "settings_file/system.h"
 
 namespace {
 
+// set's own lines; inserts as in settings_file/messages.h.
+constexpr char usage_line[] = "usage: krelvashimon-host set KEY=VALUE... [--file FILE]";
+constexpr char usage_problem[] = "krelvashimon-host: %1";
+constexpr char file_twice[] = "--file takes one settings file";
+constexpr char not_a_setting[] = "each setting is KEY=VALUE";
+constexpr char no_setting[] = "no setting given";
+constexpr char refused_line[] = "krelvashimon-host: refused: %1; the file is unchanged";
+constexpr char failed_unchanged[] = "krelvashimon-host: cannot save: %1; the file is unchanged";
+constexpr char failed_changed[] = "krelvashimon-host: cannot save: %1";
+constexpr char out_of_memory[] = "krelvashimon-host: out of memory; the file is unchanged";
+constexpr char created_line[] = "created %1";
+constexpr char saved_in_place_line[] = "saved in place %1";
+constexpr char saved_line[] = "saved %1";
+constexpr char setting_line[] = "  %1=%2";
+constexpr char written_as[] = "written as %1";
+constexpr char virtual_store_note[] =
+    "note: Windows keeps another copy of this file at %1; a player whose manifest does not set "
+    "requestedExecutionLevel, run without administrator rights, reads that copy, not this file, and the settings "
+    "window can move it aside";
+
+void say(bool error, const char* pattern, const char* first = nullptr, const char* second = nullptr) {
+    const char* inserts[] = {first, second};
+    kvo::string8 line;
+    append_message(pattern, inserts, 2, 0, line);
+    if (error)
+        host_platform::error_line(line.get_text());
+    else
+        host_platform::print("%s\n", line.get_text());
+}
+
+void say_message(message id, const char* first = nullptr) {
+    kvo::string8 line;
+    append_message(english(id), &first, 1, 0, line);
+    say(false, "%1", line.get_text());
+}
+
 constexpr int usage_error = save_failed;
 
-int usage(const char* message) {
-    host_platform::error_line("krelvashimon-host: ", message);
-    host_platform::error_line("usage: krelvashimon-host set KEY=VALUE... [--file FILE]");
+int usage(const char* problem) {
+    say(true, usage_problem, problem);
+    say(true, usage_line);
     return usage_error;
 }
 
@@ -23,9 +60,8 @@ bool decoding_said = false;
 void say_before_writing(const save_report& report) {
     if (!report.encodings.decoded_as_utf8 || decoding_said) return;
     decoding_said = true;
-    host_platform::print("the file has no byte-order mark and its text is UTF-8, which Windows read as ANSI; it is "
-                         "saved as %s, with these lines read as UTF-8:\n%s",
-                         encoding_name(file_encoding::utf16le), report.decoded_lines.get_text());
+    say_message(message::saved_from_utf8, encoding_name(file_encoding::utf16le));
+    host_platform::print("%s", report.decoded_lines.get_text());
 }
 
 int set_keys(int count, const char* const* arguments) {
@@ -36,18 +72,18 @@ int set_keys(int count, const char* const* arguments) {
     for (int i = 0; i < count; ++i) {
         const char* argument = arguments[i];
         if (std::strcmp(argument, "--file") == 0) {
-            if (i + 1 == count || file) return usage("--file takes one settings file");
+            if (i + 1 == count || file) return usage(file_twice);
             file = arguments[++i];
             continue;
         }
         const char* equals = std::strchr(argument, '=');
-        if (!equals) return usage("each setting is KEY=VALUE");
+        if (!equals) return usage(not_a_setting);
         name_starts.push(names.size());
         names.append(argument, static_cast<std::size_t>(equals - argument));
         names.push(0);
         changes.push(setting_change{nullptr, equals + 1});
     }
-    if (changes.size() == 0) return usage("no setting given");
+    if (changes.size() == 0) return usage(no_setting);
     for (std::size_t i = 0; i < changes.size(); ++i) changes[i].key = names.data() + name_starts[i];
 
     kvo::string8 path;
@@ -58,39 +94,27 @@ int set_keys(int count, const char* const* arguments) {
     save_report report;
     save_settings(path.get_text(), changes.data(), changes.size(), report, say_before_writing);
     switch (report.status) {
-    case save_refused:
-        host_platform::error_line("krelvashimon-host: refused: ", report.reason.get_text(),
-                                  "; the file is unchanged");
-        return save_refused;
+    case save_refused: say(true, refused_line, report.reason.get_text()); return save_refused;
     case save_failed:
         // Where the old bytes could not be put back, the reason says what
         // the file holds now.
-        host_platform::error_line("krelvashimon-host: cannot save: ", report.reason.get_text(),
-                                  report.file_left_changed ? "" : "; the file is unchanged");
+        say(true, report.file_left_changed ? failed_changed : failed_unchanged, report.reason.get_text());
         return save_failed;
     case save_done: break;
     }
-    host_platform::print("%s %s\n", report.created ? "created" : report.in_place ? "saved in place" : "saved",
-                         path.get_text());
-    if (report.in_place)
-        host_platform::print("the folder takes no new file, so the file was rewritten where it lies\n");
-    for (std::size_t i = 0; i < changes.size(); ++i)
-        host_platform::print("  %s=%s\n", changes[i].key, changes[i].value);
+    say(false, report.created ? created_line : report.in_place ? saved_in_place_line : saved_line, path.get_text());
+    if (report.in_place) say_message(message::saved_in_place);
+    for (std::size_t i = 0; i < changes.size(); ++i) say(false, setting_line, changes[i].key, changes[i].value);
     if (!report.created && report.encodings.after != report.encodings.before) {
         kvo::string8 conversion;
         describe_conversion(report.encodings, conversion);
-        host_platform::print("%s\n", conversion.get_text());
-    } else if (report.created)
-        host_platform::print("written as %s\n", encoding_name(report.encodings.after));
-    if (report.encodings.header_rewritten)
-        host_platform::print("the section's header is now [%s]: Windows read the old one as this section and Wine did "
-                             "not; now both read it alike\n",
-                             settings_section);
+        say(false, "%1", conversion.get_text());
+    } else if (report.created) {
+        say(false, written_as, encoding_name(report.encodings.after));
+    }
+    if (report.encodings.header_rewritten) say_message(message::header_rewritten, settings_section);
     kvo::string8 copy;
-    if (settings_system::virtual_store_copy(path.get_text(), copy))
-        host_platform::print("note: Windows keeps another copy of this file at %s; %s reads that copy, not this "
-                             "file, and the settings window can move it aside\n",
-                             copy.get_text(), settings_system::virtual_store_reader);
+    if (settings_system::virtual_store_copy(path.get_text(), copy)) say(false, virtual_store_note, copy.get_text());
     return save_done;
 }
 
@@ -100,7 +124,7 @@ int run_set_command(int count, const char* const* arguments) {
     try {
         return set_keys(count, arguments);
     } catch (const std::bad_alloc&) {
-        host_platform::error_line("krelvashimon-host: out of memory; the file is unchanged");
+        say(true, out_of_memory);
         return save_failed;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "text/utf8_decoder.h"
 #include "text/utf8_encoder.h"
+#include "settings_file/messages.h"
 #include "text/profile_syntax.h"
 
 namespace {
@@ -394,13 +395,13 @@ file_encoding detect_encoding(const std::uint8_t* bytes, std::size_t length) {
 
 const char* encoding_name(file_encoding encoding) {
     switch (encoding) {
-    case file_encoding::ansi: return "ANSI";
-    case file_encoding::utf8_plain: return "UTF-8 without a byte-order mark";
-    case file_encoding::utf8_marked: return "UTF-8 with a byte-order mark";
-    case file_encoding::utf16le: return "Unicode (UTF-16 LE)";
-    case file_encoding::utf16be: return "Unicode (UTF-16 BE)";
+    case file_encoding::ansi: break;
+    case file_encoding::utf8_plain: return english(message::encoding_utf8_plain);
+    case file_encoding::utf8_marked: return english(message::encoding_utf8_marked);
+    case file_encoding::utf16le: return english(message::encoding_utf16le);
+    case file_encoding::utf16be: return english(message::encoding_utf16be);
     }
-    return "?";
+    return english(message::encoding_ansi);
 }
 
 edit_result set_values(const std::uint8_t* bytes, std::size_t length, const setting_change* changes,
@@ -457,19 +458,12 @@ bool windows_reads(file_encoding encoding) {
 }
 
 void describe_conversion(const edit_result& result, kvo::string8& out) {
-    out.assign("the file is now ", kvo::whole_text);
-    out.append(encoding_name(result.after), kvo::whole_text);
-    switch (result.before) {
-    case file_encoding::utf8_marked:
-        out.append(": Windows reads a file with a UTF-8 byte-order mark as ANSI text, the mark part of its first line",
-                   kvo::whole_text);
-        return;
-    case file_encoding::utf16be: out.append(": Windows reads no UTF-16 BE file", kvo::whole_text); return;
-    default: break;
-    }
-    out.append(": a value cannot be held in the ANSI code page, in which Windows reads a file without a byte-order "
-               "mark",
-               kvo::whole_text);
+    message why = result.before == file_encoding::utf8_marked ? message::saved_from_utf8_marked
+                  : result.before == file_encoding::utf16be  ? message::saved_from_utf16_big_endian
+                                                              : message::saved_beyond_ansi;
+    const char* encoding = encoding_name(result.after);
+    out.assign("", kvo::whole_text);
+    append_message(english(why), &encoding, 1, 0, out);
 }
 
 void lines_read_as_utf8(const std::uint8_t* bytes, std::size_t length, kvo::string8& out) {
@@ -483,11 +477,12 @@ void lines_read_as_utf8(const std::uint8_t* bytes, std::size_t length, kvo::stri
             units_from_ansi(bytes + begin, end - begin, ansi);
             growable<std::uint8_t> shown;
             utf8_from_units(ansi.data(), ansi.size(), shown);
-            out.append("  ", kvo::whole_text);
-            out.append(reinterpret_cast<const char*>(bytes + begin), end - begin);
-            out.append("   (Windows read: ", kvo::whole_text);
-            out.append(reinterpret_cast<const char*>(shown.data()), shown.size());
-            out.append(")\n", kvo::whole_text);
+            kvo::string8 written, read;
+            written.assign(reinterpret_cast<const char*>(bytes + begin), end - begin);
+            read.assign(reinterpret_cast<const char*>(shown.data()), shown.size());
+            const char* inserts[] = {written.get_text(), read.get_text()};
+            append_message(english(message::line_read_as_utf8), inserts, 2, 0, out);
+            out.append("\n", kvo::whole_text);
         }
         begin = end + 1;
     }

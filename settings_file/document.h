@@ -75,12 +75,13 @@ bool stray_last_byte(const std::uint8_t* bytes, std::size_t length);
 // Whether Windows' profile functions read text in this encoding as written.
 bool windows_reads(file_encoding encoding);
 
-// "the file is now Unicode (UTF-16 LE): <why>", for a result whose
+// "the file is saved as Unicode (UTF-16 LE): <why>", for a result whose
 // encoding changed.
 void describe_conversion(const edit_result& result, kvo::string8& out);
 
 // Each line of a file with bytes beyond ASCII, as UTF-8 and as Windows read
-// it in the ANSI code page, one "  LINE   (Windows read: LINE)\n" each.
+// it in the ANSI code page, one line_read_as_utf8 message and a line end
+// each.
 void lines_read_as_utf8(const std::uint8_t* bytes, std::size_t length, kvo::string8& out);
 
 // The file's new bytes with every change made. bytes may be empty (a new

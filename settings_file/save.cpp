@@ -3,33 +3,36 @@
 #include "settings_file/system.h"
 #include "settings_file/values.h"
 
+namespace {
+
+void say(kvo::string8& reason, message id, const char* first, const char* second = nullptr,
+         const char* third = nullptr) {
+    const char* inserts[] = {first, second, third};
+    reason.assign("", kvo::whole_text);
+    append_message(english(id), inserts, 3, 0, reason);
+}
+
+}  // namespace
+
 bool changes_refused(const setting_change* changes, std::size_t count, setting_change* named, kvo::string8& reason) {
+    value_refusal refused;
     for (std::size_t i = 0; i < count; ++i) {
         const setting_key* key = known_key(changes[i].key);
         if (!key) {
-            reason.assign(changes[i].key, kvo::whole_text);
-            reason.append(": the component reads no such key", kvo::whole_text);
-            if (const setting_key* nearest = nearest_known_key(changes[i].key)) {
-                reason.append("; did you mean ", kvo::whole_text);
-                reason.append(nearest->name, kvo::whole_text);
-                reason.append("?", kvo::whole_text);
-            }
+            const setting_key* nearest = nearest_known_key(changes[i].key);
+            say(reason, nearest ? message::refused_unknown_key_near : message::refused_unknown_key, changes[i].key,
+                nearest ? nearest->name : nullptr);
             return true;
         }
         for (std::size_t j = 0; j < i; ++j)
             if (named[j].key == key->name) {
-                reason.assign(key->name, kvo::whole_text);
-                reason.append(" is given twice", kvo::whole_text);
+                say(reason, message::refused_key_twice, key->name);
                 return true;
             }
-        kvo::string8 why;
-        refusal(*key, changes[i].value, why);
-        if (why.get_length() > 0) {
-            reason.assign(key->name, kvo::whole_text);
-            reason.append("=", kvo::whole_text);
-            reason.append(changes[i].value, kvo::whole_text);
-            reason.append(": ", kvo::whole_text);
-            reason.append(why.get_text(), kvo::whole_text);
+        if (refused(*key, changes[i].value)) {
+            kvo::string8 why;
+            append_english(refused.why(), why);
+            say(reason, message::refused_value, key->name, changes[i].value, why.get_text());
             return true;
         }
         named[i] = setting_change{key->name, changes[i].value};
@@ -39,10 +42,7 @@ bool changes_refused(const setting_change* changes, std::size_t count, setting_c
 
 bool file_refused(const char* path, const growable<std::uint8_t>& bytes, kvo::string8& reason) {
     if (!stray_last_byte(bytes.data(), bytes.size())) return false;
-    reason.assign(path, kvo::whole_text);
-    reason.append(" is UTF-16 text with a stray last byte (an odd number of bytes, as a command prompt's "
-                  "\"echo ... >>\" leaves); remove that byte or save the file again in a text editor",
-                  kvo::whole_text);
+    say(reason, message::refused_stray_last_byte, path);
     return true;
 }
 
@@ -52,7 +52,7 @@ void save_settings(const char* path, const setting_change* changes, std::size_t 
     named.resize(count);
     if (count == 0) {
         report.status = save_refused;
-        report.reason.assign("nothing to set", kvo::whole_text);
+        say(report.reason, message::refused_nothing, nullptr);
         return;
     }
     if (changes_refused(changes, count, named.data(), report.reason)) {
@@ -91,7 +91,7 @@ void save_settings(const char* path, const setting_change* changes, std::size_t 
         case settings_system::replace_status::changed_meanwhile:
             if (attempt == 0) continue;
             report.status = save_failed;
-            report.reason.assign("the file changed while saving; try again", kvo::whole_text);
+            say(report.reason, message::changed_while_saving, nullptr);
             return;
         case settings_system::replace_status::failed:
             report.status = save_failed;

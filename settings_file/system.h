@@ -95,12 +95,9 @@ struct replace_outcome {
 void replace_file(const char* path, const std::uint8_t* bytes, std::size_t length, const file_before* before,
                   replace_outcome& outcome);
 
-// Who reads a VirtualStore copy instead of the file, for messages: Windows
-// redirects only a program that is not elevated and whose manifest does not
-// set requestedExecutionLevel (an old program has no manifest at all).
-constexpr char virtual_store_reader[] =
-    "a player whose manifest does not set requestedExecutionLevel, run without administrator rights,";
-
+// Windows redirects only a program that is not elevated and whose manifest
+// does not set requestedExecutionLevel (an old program has no manifest at
+// all) to a VirtualStore copy.
 // The copy of path that Windows keeps under %LOCALAPPDATA%\VirtualStore for
 // such programs, when there is one: only of a file under the system drive's
 // Program Files, Windows or ProgramData folder. False elsewhere.
@@ -110,6 +107,17 @@ bool virtual_store_copy(const char* path, kvo::string8& copy);
 // (moved aside 1)"), never deleting it; the new name in moved_to, or why it
 // could not be moved in reason.
 bool move_aside(const char* copy, kvo::string8& moved_to, kvo::string8& reason);
+
+enum class folder_answer { exists, missing, cannot_judge };
+// Whether path names an existing folder; a build that cannot judge the
+// component's (Windows) paths answers cannot_judge.
+folder_answer folder_exists(const char* path);
+
+// Text of the system's ANSI code page in UTF-8.
+void ansi_to_utf8(const char* ansi, kvo::string8& out);
+// True when that code page is UTF-8 itself (65001: Windows 10's "Beta: Use
+// Unicode UTF-8"), so that UTF-8 without a mark reads as written.
+bool ansi_is_utf8();
 
 // The system's message for an error code (GetLastError's on Windows, errno
 // elsewhere), with the code: "Access denied (error 5)".

@@ -13,13 +13,13 @@
 #include <ctime>
 #include <fcntl.h>
 
-#include "explorer/launch.h"
-#include "text/code_page_1252.h"
 #include "settings_file/document.h"
 #include "settings_file/in_place.h"
 #include "settings_file/posix_file_calls.h"
 #include "settings_file/system.h"
+#include "text/code_page_1252.h"
 #include "text/utf16_length.h"
+#include "text/utf8_encoder.h"
 
 void units_from_ansi(const std::uint8_t* bytes, std::size_t length, growable<std::uint16_t>& out) {
     for (std::size_t i = 0; i < length; ++i) out.push(code_page_1252_unit(bytes[i]));
@@ -350,6 +350,19 @@ void describe_error(unsigned long code, kvo::string8& out) {
     std::snprintf(number, sizeof number, " (error %lu)", code);
     out.assign(std::strerror(static_cast<int>(code)), kvo::whole_text);
     out.append(number, kvo::whole_text);
+}
+
+folder_answer folder_exists(const char*) { return folder_answer::cannot_judge; }
+
+bool ansi_is_utf8() { return false; }
+
+void ansi_to_utf8(const char* ansi, kvo::string8& out) {
+    out.assign("", kvo::whole_text);
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(ansi); *c; ++c) {
+        char bytes[3];
+        std::size_t length = put_utf8(code_page_1252_unit(*c), bytes);
+        out.append(bytes, length);
+    }
 }
 
 }  // namespace settings_system

@@ -446,4 +446,32 @@ void describe_error(unsigned long code, kvo::string8& out) {
     if (units > 0) out.append(")", kvo::whole_text);
 }
 
+folder_answer folder_exists(const char* path) {
+    // Beyond MAX_PATH the long form, so that such a path is looked up rather
+    // than refused, and "no such folder" is true when it is said.
+    kvo::string8 long_form;
+    if (std::strlen(path) >= MAX_PATH) {
+        bool drive = ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':' && path[2] == '\\';
+        bool share = path[0] == '\\' && path[1] == '\\' && path[2] != '?' && path[2] != '.';
+        if (drive) {
+            long_form.assign("\\\\?\\", kvo::whole_text);
+        } else if (share) {
+            long_form.assign("\\\\?\\UNC", kvo::whole_text);
+            ++path;
+        }
+    }
+    long_form.append(path, kvo::whole_text);
+    wide_text wide(long_form.get_text());
+    DWORD attributes = GetFileAttributesW(wide.get());
+    bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return folder ? folder_answer::exists : folder_answer::missing;
+}
+
+bool ansi_is_utf8() { return GetACP() == CP_UTF8; }
+
+void ansi_to_utf8(const char* ansi, kvo::string8& out) {
+    wide_text wide(ansi, CP_ACP);
+    utf8_from_wide(wide.get(), out);
+}
+
 }  // namespace settings_system

@@ -1,24 +1,17 @@
-// The six keys the component reads, and what the programs that write the
-// settings file accept for each: the same rule for `krelvashimon-host set`
-// and the settings window, so that nothing either writes surprises the
-// component.
-//
-//   menu      the label, 1 to 254 characters (UTF-16 units);
-//   location  file, edit, playback, view or help, in lower case;
-//   root      0 or 1;
-//   folder    0 or 1;
-//   show      normal, maximize or minimize (letter case ignored);
-//   path      1 to 1023 characters (UTF-16 units): a folder, :MyComputer
-//             or :Desktop.
-// Every value is UTF-8 without a line break.
+// What the programs that write the settings file accept for each key the
+// component reads (explorer/settings.h's table): the same rule for
+// `krelvashimon-host set` and the settings window, so that nothing either
+// writes surprises the component. Every value is UTF-8 without a line
+// break; a text key holds at most its `longest` bytes in the system's ANSI
+// code page (the component reads it so), a path key at most its `longest`
+// characters (UTF-16 units) and no double quote, a choice key one of its
+// choices (in any letter case where the key says so), a truth key 1 or 0.
 #pragma once
 
 #include <cstddef>
 
 #include "explorer/settings.h"
-#include "text/string8.h"
-
-extern const setting_key* const known_keys[6];
+#include "settings_file/messages.h"
 
 // The key of that name (ASCII letter case ignored), or null.
 const setting_key* known_key(const char* name);
@@ -28,14 +21,20 @@ const setting_key* nearest_known_key(const char* name);
 // never close to ours.
 std::size_t distance_ignoring_case(const char* a, const char* b);
 
-constexpr std::size_t longest_label = 254;  // bytes in the ANSI code page
-constexpr std::size_t longest_path_value = 1023;
+// Why value cannot be written under key, without the key ("a label holds at
+// most 254 bytes in the system's ANSI code page; this one has 300"): a
+// refusal's message, its inserts in the holder's texts; false when it can
+// be written.
+class value_refusal {
+public:
+    bool operator()(const setting_key& key, const char* value);
+    const finding& why() const { return why_; }
 
-// Why value cannot be written under key, as one sentence without the key
-// ("a label holds at most 254 bytes in the system's ANSI code page; this
-// one has 300"); empty when it can.
-void refusal(const setting_key& key, const char* value, kvo::string8& reason);
+private:
+    finding why_{};
+    decimal limit_{0}, count_{0};
+    kvo::string8 list_;
+};
 
-// The values a key offers, for menus and messages ("normal, maximize or
-// minimize"); null for free text (menu, path).
-const char* const* offered_values(const setting_key& key);
+// Whether value is one of key's choices, as the key compares them.
+bool is_offered(const setting_key& key, const char* value);

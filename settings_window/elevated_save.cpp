@@ -2,15 +2,17 @@
 
 #include <cstring>
 
+#include "explorer/settings.h"
 #include "settings_file/save.h"
 #include "settings_file/system.h"
 #include "settings_file/system_win32.h"
 #include "settings_file/wide_text.h"
+#include "settings_window/words.h"
 
 namespace {
 
 constexpr wchar_t settings_name[] = L"krelvashimon.ini";
-constexpr int most_changes = 6;  // one per key the component reads
+constexpr int most_changes = sizeof setting_keys / sizeof setting_keys[0];  // one per key
 // Set when a failed save could not put the old bytes back; the reason then
 // says what the file holds.
 bool file_left_changed = false;
@@ -33,27 +35,29 @@ bool own_settings_file(wchar_t (&file)[MAX_PATH]) {
     return true;
 }
 
-// "<path><what>" in reason.
-void refuse(kvo::string8& reason, const wchar_t* path, const char* what) {
-    utf8_from_wide(path, reason);
-    reason.append(what, kvo::whole_text);
+// The sentence in reason, path its insert.
+void refuse(kvo::string8& reason, window_message id, const wchar_t* path = nullptr) {
+    kvo::string8 named;
+    if (path) utf8_from_wide(path, named);
+    reason.assign("", kvo::whole_text);
+    append_words(id, reason, named.get_text());
 }
 
 // Whether given names this program's own settings file; the one it names
 // in own. reason says why not.
 bool names_own_settings_file(const wchar_t* given, wchar_t (&own)[MAX_PATH], kvo::string8& reason) {
     if (network_or_device(given)) {
-        reason.assign("it names a share or a device", kvo::whole_text);
+        refuse(reason, window_message::elevated_share_or_device);
         return false;
     }
     if (!own_settings_file(own)) {
-        reason.assign("this program's own path is not a usable path on a drive", kvo::whole_text);
+        refuse(reason, window_message::elevated_own_path_unusable);
         return false;
     }
     wchar_t full[MAX_PATH];
     DWORD units = GetFullPathNameW(given, MAX_PATH, full, nullptr);
     if (units == 0 || units >= MAX_PATH || lstrcmpiW(full, own) != 0) {
-        refuse(reason, own, " alone is saved so");
+        refuse(reason, window_message::elevated_only_own_file, own);
         return false;
     }
     return true;
@@ -77,9 +81,7 @@ bool plainly_at(HANDLE opened, const wchar_t* path, DWORD kind, kvo::string8& re
         (!final_path || ((units = final_path(opened, found, MAX_PATH + 8, 0)) >= 4 && units < MAX_PATH + 8 &&
                          network_or_device(found) && lstrcmpiW(found + 4, path) == 0)))
         return true;
-    refuse(reason, path,
-           kind ? " cannot be opened, is a link or lies behind one"
-                : " is a link, lies behind one or has a hard link");
+    refuse(reason, kind ? window_message::elevated_folder_not_plain : window_message::elevated_file_not_plain, path);
     return false;
 }
 
@@ -138,10 +140,8 @@ save_status save_held_file(const wchar_t* own, const setting_change* named, std:
     if (file == INVALID_HANDLE_VALUE) {
         kvo::string8 message;
         settings_system::describe_error(GetLastError(), message);
-        reason.assign("cannot open ", kvo::whole_text);
-        reason.append(path.get_text(), kvo::whole_text);
-        reason.append(": ", kvo::whole_text);
-        reason.append(message.get_text(), kvo::whole_text);
+        reason.assign("", kvo::whole_text);
+        append_words(window_message::elevated_cannot_open, reason, path.get_text(), message.get_text());
         return save_failed;
     }
     save_status status = plainly_at(file, own, 0, reason)
@@ -159,7 +159,7 @@ __declspec(noinline) save_status save_as_administrator(const wchar_t* given, con
     lstrcpynW(folder, own, MAX_PATH);
     folder[lstrlenW(folder) - (sizeof settings_name / sizeof *settings_name)] = 0;
     if (!holds_program(folder)) {
-        refuse(reason, folder, " holds no player's program");
+        refuse(reason, window_message::elevated_no_player, folder);
         return save_refused;
     }
     setting_change named[most_changes];
@@ -206,7 +206,7 @@ int save_from_arguments(int count, wchar_t** arguments) {
     save_status status = save_refused;
     int changed = count - 3;
     if (changed < 1 || changed > most_changes) {
-        reason.assign("usage: krelvashimon-settings --save FILE KEY=VALUE...", kvo::whole_text);
+        refuse(reason, window_message::elevated_usage);
     } else {
         for (int i = 0; i < changed; ++i) {
             kvo::string8 pair;
@@ -223,16 +223,15 @@ int save_from_arguments(int count, wchar_t** arguments) {
             changes[i] = setting_change{key, equals + 1};
         }
         if (i < changed)
-            reason.assign("each setting is KEY=VALUE", kvo::whole_text);
+            refuse(reason, window_message::elevated_not_a_setting);
         else
             status = save_as_administrator(arguments[2], changes, static_cast<std::size_t>(changed), reason);
     }
     if (status != save_done) {
-        kvo::string8 shown;
         // A file left changed is said by the reason alone, whole.
-        shown.assign(file_left_changed ? "" : "Nothing was saved with administrator rights: ", kvo::whole_text);
-        shown.append(reason.get_text(), kvo::whole_text);
-        MessageBoxW(nullptr, wide_text(shown.get_text()).get(), L"krelvashimon settings", MB_OK | MB_ICONWARNING);
+        say_in_box(nullptr, MB_OK | MB_ICONWARNING,
+                   file_left_changed ? window_message::reason_alone : window_message::elevated_nothing_saved,
+                   reason.get_text());
     }
     return status;
 }

@@ -1,0 +1,155 @@
+#include "settings_window/form.h"
+
+#include <cstring>
+
+#include "platform/platform.h"
+#include "settings_file/wide_text.h"
+#include "settings_window/ids.h"
+#include "settings_window/words.h"
+#include "text/search.h"
+
+const key_control key_controls[] = {{IDC_LABEL, &menu_key}, {IDC_LOCATION, &location_key}, {IDC_PATH, &path_key},
+                                    {IDC_ROOT, &root_key},   {IDC_FOLDER, &folder_key},     {IDC_SHOW, &show_key}};
+const std::size_t key_control_count = sizeof key_controls / sizeof key_controls[0];
+static_assert(sizeof key_controls / sizeof key_controls[0] <= most_keys, "the form's arrays hold every key");
+
+window_state state;
+
+namespace {
+
+class utf8 {
+public:
+    explicit utf8(const wchar_t* wide) { utf8_from_wide(wide, text_); }
+    const char* get() const { return text_.get_text(); }
+
+private:
+    kvo::string8 text_;
+};
+
+bool same_choice(const setting_key& key, const char* value, const char* choice) {
+    return key.any_letter_case ? equals_ignoring_case(value, choice) : std::strcmp(value, choice) == 0;
+}
+
+void add_entry(HWND list, const char* text) {
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide_text(text).get()));
+}
+
+// A list of the key's choices, the component's default marked; what the
+// file holds stays selectable, so that opening the window changes nothing.
+void fill_list(HWND dialog, std::size_t k) {
+    const setting_key& key = *key_controls[k].key;
+    const char* value = state.loaded[k].get_text();
+    HWND list = GetDlgItem(dialog, key_controls[k].control);
+    SendMessageW(list, CB_RESETCONTENT, 0, 0);
+    int selected = -1;
+    for (std::size_t i = 0; i < key.choice_count; ++i) {
+        kvo::string8 shown;
+        if (std::strcmp(key.choices[i].value, key.fallback) == 0)
+            append_words(window_message::choice_default, shown, key.choices[i].word);
+        else
+            shown.assign(key.choices[i].word, kvo::whole_text);
+        add_entry(list, shown.get_text());
+        if (same_choice(key, value, key.choices[i].value)) selected = static_cast<int>(i);
+    }
+    state.other[k].assign("", kvo::whole_text);
+    if (selected < 0) {
+        state.other[k].assign(value, kvo::whole_text);
+        kvo::string8 shown;
+        append_words(window_message::choice_as_in_file, shown, value);
+        add_entry(list, shown.get_text());
+        selected = static_cast<int>(key.choice_count);
+    }
+    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
+bool is_on(const char* value) { return std::strcmp(value, "1") == 0; }
+
+// The value control k holds now, as it would be written.
+void current_value(HWND dialog, std::size_t k, kvo::string8& out) {
+    const setting_key& key = *key_controls[k].key;
+    const char* loaded = state.loaded[k].get_text();
+    int control = key_controls[k].control;
+    switch (key.kind) {
+    case value_kind::text:
+    case value_kind::path: control_text(dialog, control, out); return;
+    case value_kind::truth: {
+        bool on = IsDlgButtonChecked(dialog, control) == BST_CHECKED;
+        // Untouched, a value the component reads as off stays as written.
+        out.assign(on == is_on(loaded) ? loaded : on ? key.choices[0].value : key.choices[1].value, kvo::whole_text);
+        return;
+    }
+    case value_kind::choice: {
+        LRESULT selected = SendDlgItemMessageW(dialog, control, CB_GETCURSEL, 0, 0);
+        const char* value = selected >= 0 && static_cast<std::size_t>(selected) < key.choice_count
+                                ? key.choices[selected].value
+                                : state.other[k].get_text();
+        // "Maximize" in the file is what the list calls maximize: opening
+        // the window changes nothing.
+        if (same_choice(key, value, loaded)) value = loaded;
+        out.assign(value, kvo::whole_text);
+        return;
+    }
+    }
+}
+
+}  // namespace
+
+void control_text(HWND dialog, int id, kvo::string8& out) {
+    HWND control = GetDlgItem(dialog, id);
+    int units = GetWindowTextLengthW(control) + 1;
+    growable<wchar_t> text;
+    text.resize(static_cast<std::size_t>(units));
+    GetWindowTextW(control, text.data(), units);
+    out.assign(utf8(text.data()).get(), kvo::whole_text);
+}
+
+void limit_fields(HWND dialog) {
+    for (std::size_t k = 0; k < key_control_count; ++k)
+        if (key_controls[k].key->longest)
+            SendDlgItemMessageW(dialog, key_controls[k].control, EM_LIMITTEXT, key_controls[k].key->longest, 0);
+}
+
+__declspec(noinline) void load(HWND dialog) {
+    if (state.file.get_length())
+        SetDlgItemTextW(dialog, IDC_FILE, wide_text(state.file.get_text()).get());
+    else {
+        kvo::string8 hint;
+        append_words(window_message::choose_player_folder, hint);
+        SetDlgItemTextW(dialog, IDC_FILE, wide_text(hint.get_text()).get());
+    }
+    for (std::size_t k = 0; k < key_control_count; ++k) {
+        const setting_key& key = *key_controls[k].key;
+        if (!state.file.get_length()) {
+            state.loaded[k].assign(key.fallback, kvo::whole_text);
+        } else {
+            char* value = state.loaded[k].open_buffer(platform::utf8_bytes(platform::longest_text_read));
+            platform::read_setting_text(settings_section, key.name, key.fallback, value, platform::longest_text_read,
+                                        state.file.get_text());
+            state.loaded[k].close_buffer();
+        }
+        int control = key_controls[k].control;
+        switch (key.kind) {
+        case value_kind::text:
+        case value_kind::path: SetDlgItemTextW(dialog, control, wide_text(state.loaded[k].get_text()).get()); break;
+        case value_kind::choice: fill_list(dialog, k); break;
+        case value_kind::truth:
+            CheckDlgButton(dialog, control, is_on(state.loaded[k].get_text()) ? BST_CHECKED : BST_UNCHECKED);
+            break;
+        }
+    }
+}
+
+void collect(HWND dialog, pending& p) {
+    p.count = 0;
+    for (std::size_t k = 0; k < key_control_count; ++k) {
+        current_value(dialog, k, p.values[k]);
+        if (std::strcmp(p.values[k].get_text(), state.loaded[k].get_text()) != 0)
+            p.changes[p.count++] = setting_change{key_controls[k].key->name, p.values[k].get_text()};
+    }
+}
+
+const char* pending::value_of(const setting_key& key) const {
+    for (std::size_t k = 0; k < key_control_count; ++k)
+        if (key_controls[k].key == &key) return values[k].get_text();
+    return key.fallback;
+}

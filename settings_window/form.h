@@ -1,0 +1,49 @@
+// The window's form: one control per key the component reads, from the
+// table below, and the values they hold against the file's.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+#include "explorer/settings.h"
+#include "settings_file/document.h"
+#include "text/string8.h"
+
+// The control that shows each key; its kind follows the key's: an edit
+// field for text and a path, a list for a choice, a check box for a truth.
+struct key_control {
+    int control;
+    const setting_key* key;
+};
+extern const key_control key_controls[];
+extern const std::size_t key_control_count;
+constexpr std::size_t most_keys = 8;  // room in the form's arrays
+
+struct window_state {
+    kvo::string8 file;  // the settings file, UTF-8; empty until a player folder is known
+    // Each key's value as the file gives it (the default where it gives none).
+    kvo::string8 loaded[most_keys];
+    // A value outside a list's choices, kept as an extra entry of the list.
+    kvo::string8 other[most_keys];
+    bool needs_rights = false;
+};
+extern window_state state;
+
+// The text of a control, UTF-8.
+void control_text(HWND dialog, int id, kvo::string8& out);
+
+// Reads the file (the defaults without one) into state and the controls.
+void load(HWND dialog);
+// Sets each field's longest value.
+void limit_fields(HWND dialog);
+
+// The keys whose controls differ from the file.
+struct pending {
+    kvo::string8 values[most_keys];
+    setting_change changes[most_keys];
+    std::size_t count = 0;
+    // The value key's control holds now, as it would be written.
+    const char* value_of(const setting_key& key) const;
+};
+void collect(HWND dialog, pending& p);

@@ -1,0 +1,138 @@
+#include "settings_window/warnings_pane.h"
+
+#include <cstring>
+
+#include "settings_file/findings.h"
+#include "settings_file/save.h"
+#include "settings_file/system.h"
+#include "settings_file/values.h"
+#include "settings_file/wide_text.h"
+#include "settings_window/form.h"
+#include "settings_window/ids.h"
+#include "settings_window/words.h"
+
+namespace {
+
+void append_line(kvo::string8& shown, const char* line) {
+    shown.append(line, kvo::whole_text);
+    shown.append("\r\n", kvo::whole_text);
+}
+
+// What saving would change beyond the values: the encoding, the lines that
+// then read otherwise, the header.
+void describe_edit(const edit_result& result, const growable<std::uint8_t>& bytes, kvo::string8& shown) {
+    if (result.after != result.before && bytes.size() > 0) {
+        kvo::string8 conversion, line;
+        describe_conversion(result, conversion);
+        append_words(window_message::on_saving, line, conversion.get_text());
+        append_line(shown, line.get_text());
+    }
+    if (result.decoded_as_utf8) {
+        kvo::string8 lines, line;
+        lines_read_as_utf8(bytes.data(), bytes.size(), lines);
+        append_words(window_message::utf8_lines_on_saving, line);
+        append_line(shown, line.get_text());
+        for (const char* at = lines.get_text(); *at;) {
+            const char* end = std::strchr(at, '\n');
+            shown.append(at, static_cast<std::size_t>(end - at));
+            shown.append("\r\n", kvo::whole_text);
+            at = end + 1;
+        }
+    }
+    if (result.header_rewritten) {
+        kvo::string8 line;
+        append_words(window_message::header_on_saving, line, settings_section);
+        append_line(shown, line.get_text());
+    }
+}
+
+// The warnings, a line each; notes say what this build cannot judge and
+// are left out.
+class shown_findings final : public finding_sink {
+public:
+    explicit shown_findings(kvo::string8& shown) : shown_(shown) {}
+    void warning(const finding& found) override {
+        append_english(found, shown_);
+        shown_.append("\r\n", kvo::whole_text);
+    }
+    void note(const finding&) override {}
+
+private:
+    kvo::string8& shown_;
+};
+
+// The findings about the edited bytes: they are checked as a copy in the
+// folder for temporary files, read as the component reads the file.
+void show_findings(const growable<std::uint8_t>& edited, kvo::string8& shown) {
+    kvo::string8 reason;
+    wchar_t folder[MAX_PATH], name[MAX_PATH + 40];
+    DWORD units = GetTempPathW(MAX_PATH, folder);
+    if (units > 0 && units < MAX_PATH) {
+        wsprintfW(name, L"%skrelvashimon-settings-%lu.ini", folder, GetCurrentProcessId());
+        kvo::string8 copy;
+        utf8_from_wide(name, copy);
+        settings_system::replace_outcome outcome;
+        settings_system::replace_file(copy.get_text(), edited.data(), edited.size(), nullptr, outcome);
+        if (outcome.status == settings_system::replace_status::replaced) {
+            settings_in_effect settings(copy.get_text());
+            shown_findings findings(shown);
+            find_problems(copy.get_text(), edited, settings, findings);
+            DeleteFileW(name);
+            return;
+        }
+        reason.assign(outcome.reason.get_text(), kvo::whole_text);
+    } else {
+        append_words(window_message::no_temporary_folder, reason);
+    }
+    kvo::string8 line;
+    append_words(window_message::warnings_without_copy, line, reason.get_text());
+    append_line(shown, line.get_text());
+}
+
+}  // namespace
+
+__declspec(noinline) void show_warnings(HWND dialog) {
+    pending p;
+    collect(dialog, p);
+    kvo::string8 shown;
+    value_refusal refused;
+    for (std::size_t i = 0; i < p.count; ++i) {
+        const setting_key& key = *known_key(p.changes[i].key);
+        if (!refused(key, p.changes[i].value)) continue;
+        kvo::string8 why, line;
+        append_english(refused.why(), why);
+        append_words(window_message::cannot_save_field, line, key.name, why.get_text());
+        append_line(shown, line.get_text());
+    }
+    growable<std::uint8_t> bytes, edited;
+    kvo::string8 reason;
+    auto read = state.file.get_length() ? settings_system::read_file(state.file.get_text(), bytes, reason)
+                                        : settings_system::read_status::missing;
+    if (read != settings_system::read_status::read && read != settings_system::read_status::missing) {
+        // Warnings about a file that cannot be read would be about nothing.
+        append_line(shown, reason.get_text());
+    } else if (file_refused(state.file.get_text(), bytes, reason)) {
+        append_line(shown, reason.get_text());
+    } else {
+        if (p.count > 0)
+            describe_edit(set_values(bytes.data(), bytes.size(), p.changes, p.count, edited), bytes, shown);
+        else
+            edited.append(bytes.data(), bytes.size());
+        show_findings(edited, shown);
+    }
+    kvo::string8 store;
+    bool has_copy = state.file.get_length() && settings_system::virtual_store_copy(state.file.get_text(), store);
+    ShowWindow(GetDlgItem(dialog, IDC_MOVE_ASIDE), has_copy ? SW_SHOW : SW_HIDE);
+    if (has_copy) {
+        kvo::string8 line;
+        append_words(window_message::virtual_store_copy, line, store.get_text());
+        append_line(shown, line.get_text());
+    }
+    if (state.needs_rights) {
+        kvo::string8 line;
+        append_words(window_message::last_save_failed, line);
+        append_line(shown, line.get_text());
+    }
+    if (!shown.get_length()) append_words(window_message::no_warnings, shown);
+    SetDlgItemTextW(dialog, IDC_WARNINGS, wide_text(shown.get_text()).get());
+}

@@ -1,0 +1,75 @@
+// Every sentence the settings window says of its own, whole and in one
+// place, with numbered inserts as settings_file/messages.h has them; what
+// it says of the file itself comes from there.
+#pragma once
+
+#include <windows.h>
+
+#include "text/string8.h"
+
+#define SETTINGS_WINDOW_MESSAGES(X)                                                                                   \
+    X(caption, "krelvashimon settings")                                                                               \
+    X(choose_player_folder, "Choose the player's folder.")                                                          \
+    X(choose_player_folder_first, "Choose the player's folder first.")                                              \
+    X(choice_default, "%1 (default)")                                                                                 \
+    X(choice_as_in_file, "%1 (as in the file)")                                                                       \
+    X(cannot_save_field, "cannot save %1: %2")                                                                        \
+    X(on_saving, "On saving, %1")                                                                                     \
+    X(utf8_lines_on_saving,                                                                                           \
+      "The file has no byte-order mark and its text is UTF-8, which Windows read as ANSI; saving reads these lines "  \
+      "as UTF-8:")                                                                                                    \
+    X(header_on_saving,                                                                                               \
+      "On saving, the section's header becomes [%1]: Windows and Wine read the one in the file differently.")        \
+    X(warnings_without_copy, "The warnings cannot be shown: their copy of the file cannot be written: %1")           \
+    X(no_temporary_folder, "the folder for temporary files (TEMP) has no usable path")                               \
+    X(virtual_store_copy,                                                                                             \
+      "Windows keeps another copy of this file at %1; a player whose manifest does not set "                         \
+      "requestedExecutionLevel, run without administrator rights, reads that copy, while this window and other "     \
+      "programs read this file. After saving, move the copy aside.")                                                  \
+    X(last_save_failed,                                                                                               \
+      "The last save failed. Where the folder needs administrator rights, use Save as administrator.")               \
+    X(no_warnings, "No warnings.")                                                                                    \
+    X(path_beyond_explorer,                                                                                           \
+      "This folder's path is longer than %1 characters. Explorer opens no such folder, on any Windows: choose a "     \
+      "folder with a shorter path, or reach it through a drive mapping or subst.")                                    \
+    X(path_not_passed, "Explorer cannot be asked for this folder: the path is longer than %1 characters.")           \
+    X(player_folder_title, "The player's folder")                                                                     \
+    X(explorer_folder_title, "The folder Explorer opens")                                                             \
+    X(nothing_saved, "Nothing was saved: %1")                                                                         \
+    X(reason_alone, "%1")                                                                                             \
+    X(saved_in_place, "Saved in place: the folder takes no new file, so the file was rewritten where it lies.")      \
+    X(move_copy_aside_now,                                                                                            \
+      "Windows keeps an older copy of this file in VirtualStore, which a player whose manifest does not set "         \
+      "requestedExecutionLevel reads instead when run without administrator rights. Move that copy aside now? (It "   \
+      "is renamed, not deleted.)")                                                                                    \
+    X(copy_moved, "The copy is now %1")                                                                               \
+    X(copy_not_moved, "The copy was not moved aside: %1")                                                             \
+    X(save_changes, "Save changes?")                                                                                  \
+    X(out_of_memory, "Out of memory: nothing was saved.")                                                            \
+    X(prompt_cancelled, "the administrator prompt was cancelled")                                                    \
+    X(elevated_not_started, "the second instance, with administrator rights, did not start: %1")                     \
+    X(elevated_refused, "the second instance, with administrator rights, refused to save (its box said why)")       \
+    X(elevated_failed, "the second instance, with administrator rights, could not save (its box said why)")         \
+    /* the elevated instance */                                                                                        \
+    X(elevated_nothing_saved, "Nothing was saved with administrator rights: %1")                                     \
+    X(elevated_usage, "usage: krelvashimon-settings --save FILE KEY=VALUE...")                                       \
+    X(elevated_not_a_setting, "each setting is KEY=VALUE")                                                          \
+    X(elevated_share_or_device, "it names a share or a device")                                                     \
+    X(elevated_own_path_unusable, "this program's own path is not a usable path on a drive")                       \
+    X(elevated_only_own_file, "%1 alone is saved so")                                                               \
+    X(elevated_folder_not_plain, "%1 cannot be opened, is a link or lies behind one")                               \
+    X(elevated_file_not_plain, "%1 is a link, lies behind one or has a hard link")                                  \
+    X(elevated_no_player, "%1 holds no player's program")                                                          \
+    X(elevated_cannot_open, "cannot open %1: %2")
+
+enum class window_message : unsigned short {
+#define SETTINGS_WINDOW_MESSAGE_ID(id, english) id,
+    SETTINGS_WINDOW_MESSAGES(SETTINGS_WINDOW_MESSAGE_ID)
+#undef SETTINGS_WINDOW_MESSAGE_ID
+};
+
+// The sentence with its inserts (UTF-8), appended to out.
+void append_words(window_message id, kvo::string8& out, const char* first = nullptr, const char* second = nullptr);
+
+// A box with the window's caption that says the sentence; the button pressed.
+int say_in_box(HWND owner, UINT style, window_message id, const char* first = nullptr, const char* second = nullptr);
