@@ -39,7 +39,7 @@ struct setting_key {
 };
 
 inline constexpr key_choice location_choices[] = {
-    {"file", "File"}, {"edit", "Edit"}, {"playback", "Playback"}, {"view", "View"}, {"help", "Help"}};
+    {"file", "File"}, {"edit", "Edit"}, {"view", "View"}, {"playback", "Playback"}, {"help", "Help"}};
 inline constexpr key_choice truth_choices[] = {{"1", "on"}, {"0", "off"}};
 inline constexpr key_choice show_choices[] = {{"normal", "Normal"}, {"maximize", "Maximized"}, {"minimize", "Minimized"}};
 

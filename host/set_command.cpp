@@ -26,10 +26,7 @@ constexpr char saved_in_place_line[] = "saved in place %1";
 constexpr char saved_line[] = "saved %1";
 constexpr char setting_line[] = "  %1=%2";
 constexpr char written_as[] = "written as %1";
-constexpr char virtual_store_note[] =
-    "note: Windows keeps another copy of this file at %1; a player whose manifest does not set "
-    "requestedExecutionLevel, run without administrator rights, reads that copy, not this file, and the settings "
-    "window can move it aside";
+constexpr char note_line[] = "note: %1";
 
 void say(bool error, const char* pattern, const char* first = nullptr, const char* second = nullptr) {
     const char* inserts[] = {first, second};
@@ -114,7 +111,12 @@ int set_keys(int count, const char* const* arguments) {
     }
     if (report.encodings.header_rewritten) say_message(message::header_rewritten, settings_section);
     kvo::string8 copy;
-    if (settings_system::virtual_store_copy(path.get_text(), copy)) say(false, virtual_store_note, copy.get_text());
+    if (settings_system::virtual_store_copy(path.get_text(), copy)) {
+        kvo::string8 words;
+        const char* insert = copy.get_text();
+        append_message(english(message::virtual_store_copy), &insert, 1, 0, words);
+        say(false, note_line, words.get_text());
+    }
     return save_done;
 }
 

@@ -18,6 +18,7 @@ namespace {
 constexpr char file_line[] = "settings file: %1";
 constexpr char from_file_line[] = "%1 = \"%2\" (from the file): %3";
 constexpr char default_line[] = "%1 = \"%2\" (default): %3";
+constexpr char read_as[] = "the component reads \"%1\"";
 constexpr char label_is[] = "the command's label is \"%1\"";
 constexpr char sits_in_menu[] = "the command sits in the %1 menu";
 constexpr char sits_in_general_group[] = "the command sits in the player's general group";
@@ -69,51 +70,37 @@ const char* window_word(int show_command) {
 void explain(const setting_key& key, const settings_in_effect& settings, kvo::string8& out) {
     const char* written = settings.of(key).written.get_text();
     const char* value = settings.of(key).value.get_text();
-    const char* path = settings.of(path_key).written.get_text();
-    bool desktop = equals_ignoring_case(path, ":Desktop");
-    const char* pattern = nullptr;
-    const char* insert = nullptr;
+    bool desktop = equals_ignoring_case(settings.of(path_key).written.get_text(), ":Desktop");
+    const char* pattern = read_as;
+    const char* insert = written;
     kvo::string8 shown;
-    switch (key.kind) {
-    case value_kind::text:
+    decimal longest(key.longest);
+    if (&key == &menu_key) {
         settings_system::ansi_to_utf8(value, shown);
         pattern = label_is;
         insert = shown.get_text();
-        break;
-    case value_kind::choice:
-        if (&key == &location_key) {
-            // The component takes the group whose keyword the value begins with.
-            pattern = sits_in_general_group;
-            for (std::size_t i = 0; i < key.choice_count; ++i)
-                if (begins_with(value, key.choices[i].value)) {
-                    pattern = sits_in_menu;
-                    insert = key.choices[i].word;
-                }
-        } else {
-            int command = show_command_for(value);
-            pattern = command == show_maximized   ? window_maximized
-                      : command == show_minimized ? window_minimized
-                                                  : window_normal;
-        }
-        break;
-    case value_kind::path: {
-        decimal longest(key.longest);
-        insert = longest.text();
+    } else if (&key == &location_key) {
+        // The component takes the group whose keyword the value begins with.
+        pattern = sits_in_general_group;
+        for (std::size_t i = 0; i < key.choice_count; ++i)
+            if (begins_with(value, key.choices[i].value)) {
+                pattern = sits_in_menu;
+                insert = key.choices[i].word;
+            }
+    } else if (&key == &path_key) {
         pattern = settings.of(key).written_units > key.longest ? opens_nothing_long
                   : path_names_no_folder(written)               ? opens_nothing_quote
                   : equals_ignoring_case(written, ":MyComputer") ? opens_my_computer
                   : desktop                                      ? opens_desktop
                                                                  : opens_folder;
-        if (pattern == opens_folder) insert = written;
-        append_message(pattern, &insert, 1, 0, out);
-        return;
-    }
-    case value_kind::truth:
-        if (&key == &root_key)
-            pattern = desktop ? not_for_desktop : switch_on(value) ? tree_top_is_folder : tree_top_usual;
-        else
-            pattern = switch_on(value) ? tree_shown : tree_hidden;
-        break;
+        if (pattern == opens_nothing_long) insert = longest.text();
+    } else if (&key == &root_key) {
+        pattern = desktop ? not_for_desktop : switch_on(value) ? tree_top_is_folder : tree_top_usual;
+    } else if (&key == &folder_key) {
+        pattern = switch_on(value) ? tree_shown : tree_hidden;
+    } else if (&key == &show_key) {
+        int command = show_command_for(value);
+        pattern = command == show_maximized ? window_maximized : command == show_minimized ? window_minimized : window_normal;
     }
     append_message(pattern, &insert, 1, 0, out);
 }

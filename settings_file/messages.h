@@ -21,8 +21,8 @@
     /* findings: what the component makes of the file, and where Windows reads it otherwise */                       \
     X(virtual_store_copy,                                                                                             \
       "Windows keeps another copy of this file at %1; a player whose manifest does not set "                         \
-      "requestedExecutionLevel, run without administrator rights, reads that copy, while this check, the settings "  \
-      "window and other programs read this file; the settings window can move the copy aside")                                                                               \
+      "requestedExecutionLevel, run without administrator rights, reads that copy, not this file; the settings "      \
+      "window can move the copy aside")                                                                               \
     X(second_section, "a second section [%1] is ignored; only the first, [%2], counts")                              \
     X(no_section, "no section [%1], so every key takes its default")                                                 \
     X(no_section_near, "no section [%1], so every key takes its default; did you mean [%2]?")                        \
@@ -93,19 +93,18 @@
       "leaves); remove that byte or save the file again in a text editor")                                            \
     /* what saving does beyond the values */                                                                           \
     X(saved_from_utf8_marked,                                                                                         \
-      "the file is now %1: Windows reads a file with a UTF-8 byte-order mark as ANSI text, the mark part of "    \
+      "the file is saved as %1: Windows reads a file with a UTF-8 byte-order mark as ANSI text, the mark part of "    \
       "its first line")                                                                                               \
-    X(saved_from_utf16_big_endian, "the file is now %1: Windows reads no UTF-16 BE file")                       \
+    X(saved_from_utf16_big_endian, "the file is saved as %1: Windows reads no UTF-16 BE file")                       \
     X(saved_beyond_ansi,                                                                                              \
-      "the file is now %1: a value cannot be held in the ANSI code page, in which Windows reads a file without " \
+      "the file is saved as %1: a value cannot be held in the ANSI code page, in which Windows reads a file without " \
       "a byte-order mark")                                                                                            \
     X(saved_from_utf8,                                                                                                \
       "the file has no byte-order mark and its text is UTF-8, which Windows read as ANSI; it is saved as %1, with "   \
       "these lines read as UTF-8:")                                                                                   \
     X(line_read_as_utf8, "  %1   (Windows read: %2)")                                                                \
     X(header_rewritten,                                                                                               \
-      "the section's header is now [%1]: Windows read the old one as this section and Wine did not; now both read "  \
-      "it alike")                                                                                                     \
+      "the section's header is saved as [%1]: Windows and Wine read the one in the file differently")                 \
     X(saved_in_place, "the folder takes no new file, so the file was rewritten where it lies")                       \
     X(changed_while_saving, "the file changed while saving; try again")                                              \
     /* the names of encodings */                                                                                       \

@@ -8,8 +8,10 @@
 #include "settings_window/words.h"
 #include "text/search.h"
 
-const key_control key_controls[] = {{IDC_LABEL, &menu_key}, {IDC_LOCATION, &location_key}, {IDC_PATH, &path_key},
-                                    {IDC_ROOT, &root_key},   {IDC_FOLDER, &folder_key},     {IDC_SHOW, &show_key}};
+const key_control key_controls[] = {
+    {IDC_LABEL, IDC_LABEL_NAME, &menu_key}, {IDC_LOCATION, IDC_LOCATION_NAME, &location_key},
+    {IDC_PATH, IDC_PATH_NAME, &path_key},   {IDC_ROOT, IDC_ROOT, &root_key},
+    {IDC_FOLDER, IDC_FOLDER, &folder_key},  {IDC_SHOW, IDC_SHOW_NAME, &show_key}};
 const std::size_t key_control_count = sizeof key_controls / sizeof key_controls[0];
 static_assert(sizeof key_controls / sizeof key_controls[0] <= most_keys, "the form's arrays hold every key");
 
@@ -101,6 +103,15 @@ void control_text(HWND dialog, int id, kvo::string8& out) {
     text.resize(static_cast<std::size_t>(units));
     GetWindowTextW(control, text.data(), units);
     out.assign(utf8(text.data()).get(), kvo::whole_text);
+}
+
+void field_name(HWND dialog, const setting_key& key, kvo::string8& out) {
+    kvo::string8 label;
+    for (std::size_t k = 0; k < key_control_count; ++k)
+        if (key_controls[k].key == &key) control_text(dialog, key_controls[k].name, label);
+    out.assign("", kvo::whole_text);
+    for (const char* c = label.get_text(); *c; ++c)
+        if (*c != '&' && !(*c == ':' && !c[1])) out.append(c, 1);
 }
 
 void limit_fields(HWND dialog) {

@@ -14,6 +14,7 @@
 // field for text and a path, a list for a choice, a check box for a truth.
 struct key_control {
     int control;
+    int name;  // the control that names it: its label, or a check box itself
     const setting_key* key;
 };
 extern const key_control key_controls[];
@@ -32,6 +33,9 @@ extern window_state state;
 
 // The text of a control, UTF-8.
 void control_text(HWND dialog, int id, kvo::string8& out);
+// The name of key's field as the window labels it, without its access key
+// and colon ("Label").
+void field_name(HWND dialog, const setting_key& key, kvo::string8& out);
 
 // Reads the file (the defaults without one) into state and the controls.
 void load(HWND dialog);

@@ -22,15 +22,15 @@ void append_line(kvo::string8& shown, const char* line) {
 // then read otherwise, the header.
 void describe_edit(const edit_result& result, const growable<std::uint8_t>& bytes, kvo::string8& shown) {
     if (result.after != result.before && bytes.size() > 0) {
-        kvo::string8 conversion, line;
+        kvo::string8 conversion;
         describe_conversion(result, conversion);
-        append_words(window_message::on_saving, line, conversion.get_text());
-        append_line(shown, line.get_text());
+        append_line(shown, conversion.get_text());
     }
     if (result.decoded_as_utf8) {
         kvo::string8 lines, line;
         lines_read_as_utf8(bytes.data(), bytes.size(), lines);
-        append_words(window_message::utf8_lines_on_saving, line);
+        const char* encoding = encoding_name(result.after);
+        append_message(english(message::saved_from_utf8), &encoding, 1, 0, line);
         append_line(shown, line.get_text());
         for (const char* at = lines.get_text(); *at;) {
             const char* end = std::strchr(at, '\n');
@@ -41,7 +41,8 @@ void describe_edit(const edit_result& result, const growable<std::uint8_t>& byte
     }
     if (result.header_rewritten) {
         kvo::string8 line;
-        append_words(window_message::header_on_saving, line, settings_section);
+        const char* section = settings_section;
+        append_message(english(message::header_rewritten), &section, 1, 0, line);
         append_line(shown, line.get_text());
     }
 }
@@ -99,9 +100,10 @@ __declspec(noinline) void show_warnings(HWND dialog) {
     for (std::size_t i = 0; i < p.count; ++i) {
         const setting_key& key = *known_key(p.changes[i].key);
         if (!refused(key, p.changes[i].value)) continue;
-        kvo::string8 why, line;
+        kvo::string8 why, name, line;
         append_english(refused.why(), why);
-        append_words(window_message::cannot_save_field, line, key.name, why.get_text());
+        field_name(dialog, key, name);
+        append_words(window_message::cannot_save_field, line, name.get_text(), why.get_text());
         append_line(shown, line.get_text());
     }
     growable<std::uint8_t> bytes, edited;
@@ -125,7 +127,8 @@ __declspec(noinline) void show_warnings(HWND dialog) {
     ShowWindow(GetDlgItem(dialog, IDC_MOVE_ASIDE), has_copy ? SW_SHOW : SW_HIDE);
     if (has_copy) {
         kvo::string8 line;
-        append_words(window_message::virtual_store_copy, line, store.get_text());
+        const char* copy = store.get_text();
+        append_message(english(message::virtual_store_copy), &copy, 1, 0, line);
         append_line(shown, line.get_text());
     }
     if (state.needs_rights) {

@@ -13,19 +13,9 @@
     X(choose_player_folder_first, "Choose the player's folder first.")                                              \
     X(choice_default, "%1 (default)")                                                                                 \
     X(choice_as_in_file, "%1 (as in the file)")                                                                       \
-    X(cannot_save_field, "cannot save %1: %2")                                                                        \
-    X(on_saving, "On saving, %1")                                                                                     \
-    X(utf8_lines_on_saving,                                                                                           \
-      "The file has no byte-order mark and its text is UTF-8, which Windows read as ANSI; saving reads these lines "  \
-      "as UTF-8:")                                                                                                    \
-    X(header_on_saving,                                                                                               \
-      "On saving, the section's header becomes [%1]: Windows and Wine read the one in the file differently.")        \
+    X(cannot_save_field, "%1 cannot be saved: %2")                                                                        \
     X(warnings_without_copy, "The warnings cannot be shown: their copy of the file cannot be written: %1")           \
     X(no_temporary_folder, "the folder for temporary files (TEMP) has no usable path")                               \
-    X(virtual_store_copy,                                                                                             \
-      "Windows keeps another copy of this file at %1; a player whose manifest does not set "                         \
-      "requestedExecutionLevel, run without administrator rights, reads that copy, while this window and other "     \
-      "programs read this file. After saving, move the copy aside.")                                                  \
     X(last_save_failed,                                                                                               \
       "The last save failed. Where the folder needs administrator rights, use Save as administrator.")               \
     X(no_warnings, "No warnings.")                                                                                    \

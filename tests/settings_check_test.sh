@@ -146,7 +146,7 @@ row "values that fall back in silence" $'[krelvashimon]\nroot=true\nfolder=yes\n
   'warning: show=maximized: not normal, maximize or minimize; the window opens normal' \
   'shows: Explorer request: open Explorer.exe, parameters " C:\", window normal (show command 1)'
 row "a capitalised group" $'[krelvashimon]\nlocation=View\n' \
-  'warning: location=View: begins with no group keyword (file, edit, playback, view or help, in lower case); the command goes to the player'"'"'s general group'
+  'warning: location=View: begins with no group keyword (file, edit, view, playback or help, in lower case); the command goes to the player'"'"'s general group'
 row "a group keyword followed by more" $'[krelvashimon]\nlocation=help me\n' \
   'shows: the command sits in the Help menu'
 row "a label from an older release" $'[krelvashimon]\nmenu=Tools/Explorer\n' \

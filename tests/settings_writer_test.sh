@@ -215,13 +215,13 @@ written "blanks and quotes kept by quotes" none "printf '%s' \"\$section\"" 'men
 exactly "a header without ]: the section Windows reads, written plainly" \
   "printf '[krelvashimon\r\nmenu=Old\r\n[krelvashimon]\r\nmenu=Wine\r\n'" \
   "printf '[krelvashimon]\r\nmenu=New\r\n[krelvashimon]\r\nmenu=Wine\r\n'" \
-  "the section's header is now [krelvashimon]: Windows read the old one as this section and Wine did not" menu=New
+  "the section's header is saved as [krelvashimon]: Windows and Wine read the one in the file differently" menu=New
 exactly "a header whose name Windows ends at the first ]" \
   "printf '[krelvashimon]x]\r\nmenu=Old\r\n'" "printf '[krelvashimon]\r\nmenu=Old\r\nroot=0\r\n'" \
-  "the section's header is now [krelvashimon]" root=0
-exactly "a UTF-8 mark: said why the file is now UTF-16" \
+  "the section's header is saved as [krelvashimon]" root=0
+exactly "a UTF-8 mark: said why the file is saved as UTF-16" \
   "utf8_marked '[krelvashimon]\r\nmenu=Old\r\n'" "utf16le '[krelvashimon]\r\nmenu=New\r\n'" \
-  "the file is now Unicode (UTF-16 LE): Windows reads a file with a UTF-8 byte-order mark as ANSI text" menu=New
+  "the file is saved as Unicode (UTF-16 LE): Windows reads a file with a UTF-8 byte-order mark as ANSI text" menu=New
 
 printf '%s' "$section" >"$file"
 unchanged "refused: a line break" 1 "a value cannot hold a line break" $'menu=a\nb'

@@ -304,7 +304,7 @@ if [ -f krelvashimon-settings.exe ] && wanted settings; then
     # What the window says, as the check words it.
     window_text "krelvashimon settings"
     for words in 'menu=Tools/Music: a "/" marks a settings file from an older release' 'reads no key "colour"' \
-      'Windows keeps another copy of this file at ' 'After saving, move the copy aside.'; do
+      'Windows keeps another copy of this file at ' 'the settings window can move the copy aside'; do
       grep -qF -- "$words" "$work/window_text" || fail "the warnings do not say [$words]"
     done
     grep -q '^Button: &Move the copy aside$' "$work/window_text" || fail "no button to move the copy aside"
@@ -322,8 +322,17 @@ if [ -f krelvashimon-settings.exe ] && wanted settings; then
       fi
 
       rm -rf "$store"
-      echo "== $label 11. Try opens Explorer on the folder typed in"
+      echo "== $label 11. a value that cannot be saved is named by its field; Try opens Explorer on the folder typed in"
       keys key alt+f ctrl+a
+      keys type 'C:\a"b'
+      for _ in $(seq 20); do
+        window_text "krelvashimon settings"
+        grep -qF 'Folder cannot be saved: a path cannot hold a double quote' "$work/window_text" && break
+        sleep 0.5
+      done
+      grep -qF 'Folder cannot be saved: a path cannot hold a double quote' "$work/window_text" ||
+        fail "the warnings do not name the Folder field for a path with a double quote"
+      keys key ctrl+a
       keys type 'C:\krelvashimon screen\Try Folder'
       keys key alt+y
       if wait_for_window "Try Folder"; then
