@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "settings_file/growable.h"
+#include "settings_file/messages.h"
 #include "text/string8.h"
 
 namespace settings_system {
@@ -90,36 +91,25 @@ inline bool left_changed(const in_place_result& result) {
     return result.failed != in_place_step::none && !result.put_back;
 }
 
-// The platform's "<what><path><after>: <its message for error>".
-using explain_function = void (*)(kvo::string8& reason, const char* what, const char* path, unsigned long error,
-                                  const char* after);
+// The platform's "<the step, path its insert>: <its message for error>".
+using explain_function = void (*)(kvo::string8& reason, message step, const char* path, unsigned long error);
 
 // Why a rewrite failed, naming the step, and, where the old bytes could not
 // be put back, what the file holds now.
 inline void describe_in_place_failure(const char* path, const in_place_result& result, explain_function explain,
                                       void (*describe_error)(unsigned long code, kvo::string8& out),
                                       kvo::string8& reason) {
-    static const char* const steps[][2] = {
-        {"cannot make room in ", " for the new settings"},
-        {"cannot write the new settings into ", ""},
-        {"cannot cut ", " to the length of the new settings"},
-        {"cannot flush ", " to the disk"},
-    };
-    static const char* const holding[] = {
-        "its old settings followed by zero bytes, not the new ones",
-        "the new settings",
-        "neither its old settings nor the new ones",
-        "what cannot be read back: perhaps neither its old settings nor the new ones",
-    };
-    const char* const* step = steps[static_cast<int>(result.failed) - 1];
-    explain(reason, step[0], path, result.error, step[1]);
+    static const message steps[] = {message::failed_make_room, message::failed_write_in_place, message::failed_cut,
+                                    message::failed_flush};
+    static const message holding[] = {message::holds_old_and_zeros, message::holds_new, message::holds_neither,
+                                      message::holds_unknown};
+    explain(reason, steps[static_cast<int>(result.failed) - 1], path, result.error);
     if (result.put_back) return;
-    kvo::string8 message;
-    describe_error(result.put_back_error, message);
-    reason.append("; putting the old settings back failed too (", kvo::whole_text);
-    reason.append(message.get_text(), kvo::whole_text);
-    reason.append("), and the file now holds ", kvo::whole_text);
-    reason.append(holding[static_cast<int>(result.left)], kvo::whole_text);
+    kvo::string8 system_said, step;
+    step.assign(reason.get_text(), kvo::whole_text);
+    describe_error(result.put_back_error, system_said);
+    put_message(reason, message::failed_put_back_too, step.get_text(), system_said.get_text(),
+                english(holding[static_cast<int>(result.left)]));
 }
 
 }  // namespace settings_system

@@ -41,6 +41,13 @@ void append_message(const char* pattern, const char* const* inserts, std::size_t
     }
 }
 
+void put_message(kvo::string8& out, message id, const char* first, const char* second, const char* third) {
+    const char* inserts[] = {first, second, third};
+    kvo::string8 words;
+    append_message(english(id), inserts, 3, 0, words);
+    out.assign(words.get_text(), kvo::whole_text);
+}
+
 void append_english(const finding& found, kvo::string8& out) {
     append_message(english(found.id), found.inserts, finding::most_inserts, found.number, out);
 }

@@ -107,6 +107,41 @@
       "the section's header is saved as [%1]: Windows and Wine read the one in the file differently")                 \
     X(saved_in_place, "the folder takes no new file, so the file was rewritten where it lies")                       \
     X(changed_while_saving, "the file changed while saving; try again")                                              \
+    /* why a read, a save or a move failed: the step, then what the system said */                                   \
+    X(failed_read, "cannot read %1")                                                                                  \
+    X(failed_folder, "cannot write in the folder %1")                                                                \
+    X(failed_open_in_place, "cannot open %1 to rewrite it in place")                                                 \
+    X(failed_write_beside, "cannot write a new file beside %1")                                                      \
+    X(failed_flush_beside, "cannot flush a new file beside %1 to the disk")                                          \
+    X(failed_permissions_beside, "cannot give the new file beside %1 the old one's permissions")                     \
+    X(failed_swap, "cannot put the new file in the place of %1")                                                     \
+    X(failed_follow_link, "cannot follow the symbolic link %1")                                                      \
+    X(failed_rename, "cannot rename %1")                                                                              \
+    X(failed_make_room, "cannot make room in %1 for the new settings")                                               \
+    X(failed_write_in_place, "cannot write the new settings into %1")                                                \
+    X(failed_cut, "cannot cut %1 to the length of the new settings")                                                 \
+    X(failed_flush, "cannot flush %1 to the disk")                                                                   \
+    X(failure_said_by_system, "%1: %2")                                                                               \
+    X(failure_explained, "%1: %2. The system said: %3")                                                               \
+    X(error_access_denied, "access is denied, and administrator rights may help")                                   \
+    X(error_held_open, "another program holds it open")                                                              \
+    X(error_disk_full, "the disk is full")                                                                            \
+    X(error_write_protected, "the disk is write-protected")                                                          \
+    X(error_no_folder, "no such folder")                                                                              \
+    X(error_path_too_long, "the path is too long")                                                                   \
+    X(error_refused, "the system refused")                                                                            \
+    X(failed_kept_as, "%1; the old file is kept as %2")                                                              \
+    X(failed_put_back_too, "%1; putting the old settings back failed too (%2), and the file now holds %3")          \
+    X(holds_old_and_zeros, "its old settings followed by zero bytes, not the new ones")                             \
+    X(holds_new, "the new settings")                                                                                  \
+    X(holds_neither, "neither its old settings nor the new ones")                                                   \
+    X(holds_unknown, "what cannot be read back: perhaps neither its old settings nor the new ones")                 \
+    X(read_only, "%1 is read-only")                                                                                   \
+    X(too_large, "%1 is larger than 1 MiB, which no settings file is")                                              \
+    X(not_a_regular_file, "%1 is not a regular file (a folder, a device or a pipe)")                                \
+    X(cannot_compare, "cannot see whether another program changed the file: %1")                                    \
+    X(no_virtual_store, "there is no VirtualStore here")                                                             \
+    X(no_free_name, "%1: every name up to \"(moved aside 99)\" is taken")                                            \
     /* the names of encodings */                                                                                       \
     X(encoding_ansi, "ANSI")                                                                                          \
     X(encoding_utf8_plain, "UTF-8 without a byte-order mark")                                                        \
@@ -147,6 +182,10 @@ std::size_t english_plural_form(std::uint32_t count);
 // appended to out.
 void append_message(const char* pattern, const char* const* inserts, std::size_t insert_count, std::uint32_t number,
                     kvo::string8& out, std::size_t (*plural_form)(std::uint32_t) = english_plural_form);
+
+// The English sentence of id with its inserts, in place of what out held.
+void put_message(kvo::string8& out, message id, const char* first = nullptr, const char* second = nullptr,
+                 const char* third = nullptr);
 
 // A finding in English, appended to out.
 void append_english(const finding& found, kvo::string8& out);

@@ -3,36 +3,25 @@
 #include "settings_file/system.h"
 #include "settings_file/values.h"
 
-namespace {
-
-void say(kvo::string8& reason, message id, const char* first, const char* second = nullptr,
-         const char* third = nullptr) {
-    const char* inserts[] = {first, second, third};
-    reason.assign("", kvo::whole_text);
-    append_message(english(id), inserts, 3, 0, reason);
-}
-
-}  // namespace
-
 bool changes_refused(const setting_change* changes, std::size_t count, setting_change* named, kvo::string8& reason) {
     value_refusal refused;
     for (std::size_t i = 0; i < count; ++i) {
         const setting_key* key = known_key(changes[i].key);
         if (!key) {
             const setting_key* nearest = nearest_known_key(changes[i].key);
-            say(reason, nearest ? message::refused_unknown_key_near : message::refused_unknown_key, changes[i].key,
+            put_message(reason, nearest ? message::refused_unknown_key_near : message::refused_unknown_key, changes[i].key,
                 nearest ? nearest->name : nullptr);
             return true;
         }
         for (std::size_t j = 0; j < i; ++j)
             if (named[j].key == key->name) {
-                say(reason, message::refused_key_twice, key->name);
+                put_message(reason, message::refused_key_twice, key->name);
                 return true;
             }
         if (refused(*key, changes[i].value)) {
             kvo::string8 why;
             append_english(refused.why(), why);
-            say(reason, message::refused_value, key->name, changes[i].value, why.get_text());
+            put_message(reason, message::refused_value, key->name, changes[i].value, why.get_text());
             return true;
         }
         named[i] = setting_change{key->name, changes[i].value};
@@ -42,7 +31,7 @@ bool changes_refused(const setting_change* changes, std::size_t count, setting_c
 
 bool file_refused(const char* path, const growable<std::uint8_t>& bytes, kvo::string8& reason) {
     if (!stray_last_byte(bytes.data(), bytes.size())) return false;
-    say(reason, message::refused_stray_last_byte, path);
+    put_message(reason, message::refused_stray_last_byte, path);
     return true;
 }
 
@@ -52,7 +41,7 @@ void save_settings(const char* path, const setting_change* changes, std::size_t 
     named.resize(count);
     if (count == 0) {
         report.status = save_refused;
-        say(report.reason, message::refused_nothing, nullptr);
+        put_message(report.reason, message::refused_nothing);
         return;
     }
     if (changes_refused(changes, count, named.data(), report.reason)) {
@@ -91,7 +80,7 @@ void save_settings(const char* path, const setting_change* changes, std::size_t 
         case settings_system::replace_status::changed_meanwhile:
             if (attempt == 0) continue;
             report.status = save_failed;
-            say(report.reason, message::changed_while_saving, nullptr);
+            put_message(report.reason, message::changed_while_saving);
             return;
         case settings_system::replace_status::failed:
             report.status = save_failed;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "settings_file/growable.h"
+#include "settings_file/messages.h"
 #include "text/string8.h"
 
 namespace settings_system {
@@ -26,15 +27,13 @@ read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::stri
 
 // read_file's answer for a file over largest_file, with its reason.
 inline read_status too_large(const char* path, kvo::string8& reason) {
-    reason.assign(path, kvo::whole_text);
-    reason.append(" is larger than 1 MiB, which no settings file is", kvo::whole_text);
+    put_message(reason, message::too_large, path);
     return read_status::too_large;
 }
 
 // read_file's answer for a folder, a device or a pipe, with its reason.
 inline read_status not_a_regular_file(const char* path, kvo::string8& reason) {
-    reason.assign(path, kvo::whole_text);
-    reason.append(" is not a regular file (a folder, a device or a pipe)", kvo::whole_text);
+    put_message(reason, message::not_a_regular_file, path);
     return read_status::not_a_file;
 }
 
@@ -54,8 +53,7 @@ inline comparison compare_with(const char* path, const file_before& before, kvo:
     kvo::string8 why;
     read_status status = read_file(path, now, why);
     if (status == read_status::failed) {
-        reason.assign("cannot see whether another program changed the file: ", kvo::whole_text);
-        reason.append(why.get_text(), kvo::whole_text);
+        put_message(reason, message::cannot_compare, why.get_text());
         return comparison::unreadable;
     }
     bool same = before.existed ? status == read_status::read && now.size() == before.bytes->size() &&

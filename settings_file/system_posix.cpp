@@ -78,15 +78,12 @@ void folder_of(const char* path, kvo::string8& folder) {
         folder.assign(".", kvo::whole_text);
 }
 
-// "<what><path><after>: <the system's message> (error <code>)".
-void explain(kvo::string8& reason, const char* what, const char* path, unsigned long error, const char* after = "") {
-    kvo::string8 message;
-    describe_error(error, message);
-    reason.assign(what, kvo::whole_text);
-    reason.append(path, kvo::whole_text);
-    reason.append(after, kvo::whole_text);
-    reason.append(": ", kvo::whole_text);
-    reason.append(message.get_text(), kvo::whole_text);
+// "<the step>: <the system's message> (error <code>)".
+void explain(kvo::string8& reason, message step, const char* path, unsigned long error) {
+    kvo::string8 system_said, done;
+    describe_error(error, system_said);
+    put_message(done, step, path);
+    put_message(reason, message::failure_said_by_system, done.get_text(), system_said.get_text());
 }
 
 }  // namespace
@@ -95,7 +92,7 @@ read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::stri
     struct stat status;
     if (file_calls.stat(path, &status) != 0) {
         if (errno == ENOENT) return read_status::missing;
-        explain(reason, "cannot read ", path, errno);
+        explain(reason, message::failed_read, path, errno);
         return read_status::failed;
     }
     if (!S_ISREG(status.st_mode)) return not_a_regular_file(path, reason);
@@ -103,11 +100,11 @@ read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::stri
     // still returns at once.
     int file = file_calls.open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file < 0) {
-        explain(reason, "cannot read ", path, errno);
+        explain(reason, message::failed_read, path, errno);
         return read_status::failed;
     }
     if (file_calls.fstat(file, &status) != 0) {
-        explain(reason, "cannot read ", path, errno);
+        explain(reason, message::failed_read, path, errno);
         file_calls.close(file);
         return read_status::failed;
     }
@@ -128,7 +125,7 @@ read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::stri
     file_calls.close(file);
     if (bytes.size() > largest_file) return too_large(path, reason);
     if (got < 0) {
-        explain(reason, "cannot read ", path, error);
+        explain(reason, message::failed_read, path, error);
         return read_status::failed;
     }
     return read_status::read;
@@ -207,9 +204,9 @@ struct open_file {
 bool for_want_of_rights(int error) { return error == EACCES || error == EPERM; }
 
 // A failed save: why, and whether rights were wanting.
-void fail(replace_outcome& outcome, const char* what, const char* path, int error, const char* after = "") {
+void fail(replace_outcome& outcome, message step, const char* path, int error) {
     outcome.for_want_of_rights = for_want_of_rights(error);
-    explain(outcome.reason, what, path, static_cast<unsigned long>(error), after);
+    explain(outcome.reason, step, path, static_cast<unsigned long>(error));
 }
 
 // The folder takes no new file (folder_error says why), or the new one
@@ -223,20 +220,20 @@ void rewrite_where_it_lies(const char* path, const char* target, const std::uint
         kvo::string8 folder;
         folder_of(target, folder);
         if (for_want_of_rights(error) && folder_error)
-            fail(outcome, "cannot write in the folder ", folder.get_text(), folder_error);
+            fail(outcome, message::failed_folder, folder.get_text(), folder_error);
         else
-            fail(outcome, "cannot open ", path, error, " to rewrite it in place");
+            fail(outcome, message::failed_open_in_place, path, error);
         return;
     }
     struct stat status;
     growable<std::uint8_t> read_now;
     const growable<std::uint8_t>& old_bytes = before ? *before->bytes : read_now;
     if (file_calls.fstat(file.descriptor, &status) != 0) {
-        fail(outcome, "cannot open ", path, errno, " to rewrite it in place");
+        fail(outcome, message::failed_open_in_place, path, errno);
     } else if (!S_ISREG(status.st_mode)) {
         not_a_regular_file(path, outcome.reason);
     } else if (!before && !file.read(read_now)) {
-        fail(outcome, "cannot read ", path, static_cast<int>(file.error));
+        fail(outcome, message::failed_read, path, static_cast<int>(file.error));
     } else {
         in_place_result result;
         rewrite_in_place(file, old_bytes.data(), old_bytes.size(), bytes, length, result);
@@ -264,12 +261,12 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
     resolved.assign(path, kvo::whole_text);
     struct stat status;
     if (file_calls.lstat(path, &status) != 0) {
-        if (errno != ENOENT) return fail(outcome, "cannot read ", path, errno);
+        if (errno != ENOENT) return fail(outcome, message::failed_read, path, errno);
     } else if (S_ISLNK(status.st_mode)) {
         char* real = file_calls.realpath(path, nullptr);
         // A link that names no file is replaced by the file itself, as it
         // always was.
-        if (!real && errno != ENOENT) return fail(outcome, "cannot follow the symbolic link ", path, errno);
+        if (!real && errno != ENOENT) return fail(outcome, message::failed_follow_link, path, errno);
         if (real) resolved.assign(real, kvo::whole_text);
         std::free(real);
     }
@@ -277,12 +274,11 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
     bool exists = file_calls.stat(target, &status) == 0;
     // Only a missing file may be made anew: one that cannot be looked at
     // would lose its mode and owner.
-    if (!exists && errno != ENOENT) return fail(outcome, "cannot read ", path, errno);
+    if (!exists && errno != ENOENT) return fail(outcome, message::failed_read, path, errno);
     // A read-only file stays as it is, even where the folder would let a
     // rename replace it.
     if (exists && !(status.st_mode & S_IWUSR)) {
-        outcome.reason.assign(path, kvo::whole_text);
-        outcome.reason.append(" is read-only", kvo::whole_text);
+        put_message(outcome.reason, message::read_only, path);
         return;
     }
     remove_stale_temporaries(target);
@@ -303,33 +299,33 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
             return rewrite_where_it_lies(path, target, bytes, length, before, error, outcome);
         kvo::string8 folder;
         folder_of(target, folder);
-        return fail(outcome, "cannot write in the folder ", folder.get_text(), error);
+        return fail(outcome, message::failed_folder, folder.get_text(), error);
     }
     mode_t mask = umask(0);
     umask(mask);
     bool owner_kept = true, written = false;
     if (!write_all(file, bytes, length))
-        fail(outcome, "cannot write a new file beside ", path, errno);
+        fail(outcome, message::failed_write_beside, path, errno);
     else if (file_calls.fchmod(file, exists ? status.st_mode & 07777 : 0666 & ~mask) != 0)
-        fail(outcome, "cannot give the new file beside ", path, errno, " the old one's permissions");
+        fail(outcome, message::failed_permissions_beside, path, errno);
     // The old file's owner, where it was another's: should it not be kept,
     // the file is rewritten in place, which keeps it.
     else if (exists && (status.st_uid != geteuid() || status.st_gid != getegid()) &&
              file_calls.fchown(file, status.st_uid, status.st_gid) != 0)
         owner_kept = false;
     else if (file_calls.fsync(file) != 0)
-        fail(outcome, "cannot flush a new file beside ", path, errno, " to the disk");
+        fail(outcome, message::failed_flush_beside, path, errno);
     else
         written = true;
     // close releases the descriptor even when it reports an error.
     if (file_calls.close(file) != 0 && written) {
         written = false;
-        fail(outcome, "cannot write a new file beside ", path, errno);
+        fail(outcome, message::failed_write_beside, path, errno);
     }
     if (written && before && (compared = compare_with(target, *before, outcome.reason)) != comparison::unchanged) {
         if (compared == comparison::changed) outcome.status = replace_status::changed_meanwhile;
     } else if (written && file_calls.rename(temporary.data(), target) != 0) {
-        fail(outcome, "cannot put the new file in the place of ", path, errno);
+        fail(outcome, message::failed_swap, path, errno);
     } else if (written) {
         outcome.status = replace_status::replaced;
         return;
@@ -341,7 +337,7 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
 bool virtual_store_copy(const char*, kvo::string8&) { return false; }
 
 bool move_aside(const char*, kvo::string8&, kvo::string8& reason) {
-    reason.assign("there is no VirtualStore here", kvo::whole_text);
+    put_message(reason, message::no_virtual_store);
     return false;
 }
 

@@ -65,31 +65,26 @@ void folder_of(const char* path, kvo::string8& folder) {
     folder.assign(path, slash ? static_cast<std::size_t>(slash - path) : 0);
 }
 
-const char* error_text(DWORD error) {
+message error_text(DWORD error) {
     switch (error) {
-    case ERROR_ACCESS_DENIED: return "access is denied, and administrator rights may help";
+    case ERROR_ACCESS_DENIED: return message::error_access_denied;
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return "another program holds it open";
+    case ERROR_LOCK_VIOLATION: return message::error_held_open;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return "the disk is full";
-    case ERROR_WRITE_PROTECT: return "the disk is write-protected";
-    case ERROR_PATH_NOT_FOUND: return "no such folder";
-    case ERROR_FILENAME_EXCED_RANGE: return "the path is too long";
-    default: return "the system refused";
+    case ERROR_HANDLE_DISK_FULL: return message::error_disk_full;
+    case ERROR_WRITE_PROTECT: return message::error_write_protected;
+    case ERROR_PATH_NOT_FOUND: return message::error_no_folder;
+    case ERROR_FILENAME_EXCED_RANGE: return message::error_path_too_long;
+    default: return message::error_refused;
     }
 }
 
-// "<what><path><after>: <in our words>. The system said: <its message> (error <code>)".
-void explain(kvo::string8& reason, const char* what, const char* path, unsigned long error, const char* after = "") {
-    kvo::string8 message;
-    describe_error(error, message);
-    reason.assign(what, kvo::whole_text);
-    reason.append(path, kvo::whole_text);
-    reason.append(after, kvo::whole_text);
-    reason.append(": ", kvo::whole_text);
-    reason.append(error_text(error), kvo::whole_text);
-    reason.append(". The system said: ", kvo::whole_text);
-    reason.append(message.get_text(), kvo::whole_text);
+// "<the step>: <in our words>. The system said: <its message> (error <code>)".
+void explain(kvo::string8& reason, message step, const char* path, unsigned long error) {
+    kvo::string8 system_said, done;
+    describe_error(error, system_said);
+    put_message(done, step, path);
+    put_message(reason, message::failure_explained, done.get_text(), english(error_text(error)), system_said.get_text());
 }
 
 bool is_file(const wchar_t* path) {
@@ -105,14 +100,14 @@ read_status read_file(const char* path, growable<std::uint8_t>& bytes, kvo::stri
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return read_status::missing;
-        explain(reason, "cannot read ", path, error);
+        explain(reason, message::failed_read, path, error);
         return read_status::failed;
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return not_a_regular_file(path, reason);
     HANDLE file = CreateFileW(wide.get(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        explain(reason, "cannot read ", path, GetLastError());
+        explain(reason, message::failed_read, path, GetLastError());
         return read_status::failed;
     }
     read_status status = read_open_file(file, path, bytes, reason);
@@ -125,7 +120,7 @@ read_status read_open_file(HANDLE file, const char* path, growable<std::uint8_t>
         // FILE_TYPE_UNKNOWN with an error is a call that failed, not a kind of file.
         DWORD error = GetLastError();
         if (error == NO_ERROR) return not_a_regular_file(path, reason);
-        explain(reason, "cannot read ", path, error);
+        explain(reason, message::failed_read, path, error);
         return read_status::failed;
     }
     DWORD high = 0;
@@ -139,7 +134,7 @@ read_status read_open_file(HANDLE file, const char* path, growable<std::uint8_t>
         bytes.append(chunk, got);
     if (bytes.size() > largest_file) return too_large(path, reason);
     if (!read) {
-        explain(reason, "cannot read ", path, GetLastError());
+        explain(reason, message::failed_read, path, GetLastError());
         return read_status::failed;
     }
     return read_status::read;
@@ -232,9 +227,9 @@ struct open_file {
 };
 
 // A failed save: why, and whether administrator rights may help.
-void fail(replace_outcome& outcome, const char* what, const char* path, DWORD error, const char* after = "") {
+void fail(replace_outcome& outcome, message step, const char* path, DWORD error) {
     outcome.for_want_of_rights = error == ERROR_ACCESS_DENIED;
-    explain(outcome.reason, what, path, error, after);
+    explain(outcome.reason, step, path, error);
 }
 
 // The folder takes no new file (folder_error says why), but the file itself
@@ -248,9 +243,9 @@ void rewrite_where_it_lies(const char* path, const wide_text& target, const std:
         kvo::string8 folder;
         folder_of(path, folder);
         if (error == ERROR_ACCESS_DENIED)
-            fail(outcome, "cannot write in the folder ", folder.get_text(), folder_error);
+            fail(outcome, message::failed_folder, folder.get_text(), folder_error);
         else
-            fail(outcome, "cannot open ", path, error, " to rewrite it in place");
+            fail(outcome, message::failed_open_in_place, path, error);
         return;
     }
     growable<std::uint8_t> read_now;
@@ -302,10 +297,9 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
     // read would lose them.
     DWORD error = exists ? NO_ERROR : GetLastError();
     if (!exists && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-        return fail(outcome, "cannot read ", path, error);
+        return fail(outcome, message::failed_read, path, error);
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        outcome.reason.assign(path, kvo::whole_text);
-        outcome.reason.append(" is read-only", kvo::whole_text);
+        put_message(outcome.reason, message::read_only, path);
         return;
     }
     remove_stale_temporaries(target);
@@ -322,14 +316,14 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
             return rewrite_where_it_lies(path, target, bytes, length, before, error, outcome);
         kvo::string8 folder;
         folder_of(path, folder);
-        return fail(outcome, "cannot write in the folder ", folder.get_text(), error);
+        return fail(outcome, message::failed_folder, folder.get_text(), error);
     }
     unsigned long write_error = 0;
     bool written = false;
     if (!write_all(file, bytes, length, write_error))
-        fail(outcome, "cannot write a new file beside ", path, write_error);
+        fail(outcome, message::failed_write_beside, path, write_error);
     else if (!FlushFileBuffers(file))
-        fail(outcome, "cannot flush a new file beside ", path, GetLastError(), " to the disk");
+        fail(outcome, message::failed_flush_beside, path, GetLastError());
     else
         written = true;
     CloseHandle(file);
@@ -349,15 +343,16 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
             return;
         }
         error = GetLastError();
-        fail(outcome, "cannot put the new file in the place of ", path, error);
+        fail(outcome, message::failed_swap, path, error);
         if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 &&
             !MoveFileExW(backup.get(), target.get(), MOVEFILE_WRITE_THROUGH)) {
             // Neither name could be given back: the old bytes stay under
             // the backup's, and the message names it.
             kvo::string8 kept_as;
             utf8_from_wide(backup.get(), kept_as);
-            outcome.reason.append("; the old file is kept as ", kvo::whole_text);
-            outcome.reason.append(kept_as.get_text(), kvo::whole_text);
+            kvo::string8 failure;
+            failure.assign(outcome.reason.get_text(), kvo::whole_text);
+            put_message(outcome.reason, message::failed_kept_as, failure.get_text(), kept_as.get_text());
             outcome.file_left_changed = true;
         }
     } else if (written) {
@@ -365,7 +360,7 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
             outcome.status = replace_status::replaced;
             return;
         }
-        fail(outcome, "cannot put the new file in the place of ", path, GetLastError());
+        fail(outcome, message::failed_swap, path, GetLastError());
     }
     remove_made_file(temporary);
 }
@@ -419,12 +414,11 @@ bool move_aside(const char* copy, kvo::string8& moved_to, kvo::string8& reason) 
         }
         DWORD error = GetLastError();
         if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
-            explain(reason, "cannot rename ", copy, error);
+            explain(reason, message::failed_rename, copy, error);
             return false;
         }
     }
-    reason.assign(copy, kvo::whole_text);
-    reason.append(": every name up to \"(moved aside 99)\" is taken", kvo::whole_text);
+    put_message(reason, message::no_free_name, copy);
     return false;
 }
 

@@ -58,12 +58,9 @@ struct memory_file {
     }
 };
 
-void explain(kvo::string8& reason, const char* what, const char* path, unsigned long error, const char* after) {
-    reason.assign(what, kvo::whole_text);
-    reason.append(path, kvo::whole_text);
-    reason.append(after, kvo::whole_text);
-    reason.append(": error ", kvo::whole_text);
-    reason.append(std::to_string(error).c_str(), kvo::whole_text);
+void explain(kvo::string8& reason, message step, const char* path, unsigned long error) {
+    put_message(reason, step, path);
+    reason.append((": error " + std::to_string(error)).c_str(), kvo::whole_text);
 }
 
 void describe_error(unsigned long code, kvo::string8& out) {
