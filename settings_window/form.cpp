@@ -114,6 +114,19 @@ void field_name(HWND dialog, const setting_key& key, kvo::string8& out) {
         if (*c != '&' && !(*c == ':' && !c[1])) out.append(c, 1);
 }
 
+bool value_changed(int control, int notification) {
+    for (std::size_t k = 0; k < key_control_count; ++k) {
+        if (key_controls[k].control != control) continue;
+        switch (key_controls[k].key->kind) {
+        case value_kind::text:
+        case value_kind::path: return notification == EN_CHANGE;
+        case value_kind::choice: return notification == CBN_SELCHANGE;
+        case value_kind::truth: return notification == BN_CLICKED;
+        }
+    }
+    return false;
+}
+
 void limit_fields(HWND dialog) {
     for (std::size_t k = 0; k < key_control_count; ++k)
         if (key_controls[k].key->longest)

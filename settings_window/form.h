@@ -37,6 +37,9 @@ void control_text(HWND dialog, int id, kvo::string8& out);
 // and colon ("Label").
 void field_name(HWND dialog, const setting_key& key, kvo::string8& out);
 
+// Whether a control's notification means that a key's value changed.
+bool value_changed(int control, int notification);
+
 // Reads the file (the defaults without one) into state and the controls.
 void load(HWND dialog);
 // Sets each field's longest value.

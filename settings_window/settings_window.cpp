@@ -112,17 +112,11 @@ INT_PTR handle_message(HWND dialog, UINT message, WPARAM w) {
         return FALSE;  // the focus is set
     }
     case WM_COMMAND:
+        if (value_changed(LOWORD(w), HIWORD(w))) {
+            show_warnings(dialog);
+            return TRUE;
+        }
         switch (LOWORD(w)) {
-        case IDC_LABEL:
-        case IDC_PATH:
-            if (HIWORD(w) == EN_CHANGE) show_warnings(dialog);
-            return TRUE;
-        case IDC_LOCATION:
-        case IDC_SHOW:
-            if (HIWORD(w) == CBN_SELCHANGE) show_warnings(dialog);
-            return TRUE;
-        case IDC_ROOT:
-        case IDC_FOLDER: show_warnings(dialog); return TRUE;
         case IDC_PLAYER_BROWSE:
         case IDC_PATH_BROWSE: {
             bool player = LOWORD(w) == IDC_PLAYER_BROWSE;
