@@ -8,13 +8,6 @@
 #include "settings_window/words.h"
 #include "text/search.h"
 
-const key_control key_controls[] = {
-    {IDC_LABEL, IDC_LABEL_NAME, &menu_key}, {IDC_LOCATION, IDC_LOCATION_NAME, &location_key},
-    {IDC_PATH, IDC_PATH_NAME, &path_key},   {IDC_ROOT, IDC_ROOT, &root_key},
-    {IDC_FOLDER, IDC_FOLDER, &folder_key},  {IDC_SHOW, IDC_SHOW_NAME, &show_key}};
-const std::size_t key_control_count = sizeof key_controls / sizeof key_controls[0];
-static_assert(sizeof key_controls / sizeof key_controls[0] <= most_keys, "the form's arrays hold every key");
-
 window_state state;
 
 namespace {

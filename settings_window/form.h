@@ -8,6 +8,7 @@
 
 #include "explorer/settings.h"
 #include "settings_file/document.h"
+#include "settings_window/ids.h"
 #include "text/string8.h"
 
 // The control that shows each key; its kind follows the key's: an edit
@@ -17,16 +18,18 @@ struct key_control {
     int name;  // the control that names it: its label, or a check box itself
     const setting_key* key;
 };
-extern const key_control key_controls[];
-extern const std::size_t key_control_count;
-constexpr std::size_t most_keys = 8;  // room in the form's arrays
+inline constexpr key_control key_controls[] = {
+    {IDC_LABEL, IDC_LABEL_NAME, &menu_key}, {IDC_LOCATION, IDC_LOCATION_NAME, &location_key},
+    {IDC_PATH, IDC_PATH_NAME, &path_key},   {IDC_ROOT, IDC_ROOT, &root_key},
+    {IDC_FOLDER, IDC_FOLDER, &folder_key},  {IDC_SHOW, IDC_SHOW_NAME, &show_key}};
+constexpr std::size_t key_control_count = sizeof key_controls / sizeof key_controls[0];
 
 struct window_state {
     kvo::string8 file;  // the settings file, UTF-8; empty until a player folder is known
     // Each key's value as the file gives it (the default where it gives none).
-    kvo::string8 loaded[most_keys];
+    kvo::string8 loaded[key_control_count];
     // A value outside a list's choices, kept as an extra entry of the list.
-    kvo::string8 other[most_keys];
+    kvo::string8 other[key_control_count];
     bool needs_rights = false;
 };
 extern window_state state;
@@ -47,8 +50,8 @@ void limit_fields(HWND dialog);
 
 // The keys whose controls differ from the file.
 struct pending {
-    kvo::string8 values[most_keys];
-    setting_change changes[most_keys];
+    kvo::string8 values[key_control_count];
+    setting_change changes[key_control_count];
     std::size_t count = 0;
     // The value key's control holds now, as it would be written.
     const char* value_of(const setting_key& key) const;

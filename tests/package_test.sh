@@ -18,8 +18,11 @@ out=$(mktemp -d); trap 'rm -rf "$out"' EXIT
 cmp "$out/krelvashimon-1.31/krelvashimon.dll" "$dll" || { echo "FAIL: packaged DLL differs from $dll"; exit 1; }
 cmp "$out/krelvashimon-1.31/krelvashimon-host.exe" "$host" || { echo "FAIL: packaged host program differs from $host"; exit 1; }
 cmp "$out/krelvashimon-1.31/krelvashimon-settings.exe" "$window" || { echo "FAIL: packaged settings window differs from $window"; exit 1; }
-cmp "$out/krelvashimon-1.31/krelvashimon.ini" "$root/package/krelvashimon.ini" || { echo "FAIL: settings file differs"; exit 1; }
-cmp "$out/krelvashimon-1.31/LICENSE.txt" "$root/LICENSE.txt" || { echo "FAIL: the license differs"; exit 1; }
+# The text files as Windows shows them: the same lines, each ending in CR LF.
+for text in package/krelvashimon.ini LICENSE.txt package/README.txt; do
+  cmp "$out/krelvashimon-1.31/${text##*/}" <(sed 's/$/\r/' "$root/$text") ||
+    { echo "FAIL: ${text##*/} differs from $text with CR LF line ends"; exit 1; }
+done
 for binary in krelvashimon.dll krelvashimon-host.exe krelvashimon-settings.exe; do
   objdump -f "$out/krelvashimon-1.31/$binary" | grep -q "pei-i386" || { echo "FAIL: packaged $binary is not 32-bit"; exit 1; }
 done
