@@ -126,6 +126,13 @@ void print_values(const char* file, const settings_in_effect& settings) {
     }
 }
 
+}  // namespace
+
+// Outside the anonymous namespace: a polymorphic class there would carry a
+// hash of the source file's path in its type name, and the program would
+// differ with the folder it is built in.
+namespace check_output {
+
 // Prints each finding as a line of its own and counts the warnings.
 class printed_findings final : public finding_sink {
 public:
@@ -144,6 +151,10 @@ private:
         print_line(pattern, words.get_text());
     }
 };
+
+}  // namespace check_output
+
+namespace {
 
 check_status check_file(const char* file) {
     kvo::string8 path;
@@ -164,7 +175,7 @@ check_status check_file(const char* file) {
     }
     settings_in_effect settings(path.get_text());
     print_values(path.get_text(), settings);
-    printed_findings findings;
+    check_output::printed_findings findings;
     find_problems(path.get_text(), bytes, settings, findings);
     if (findings.warnings == 0) {
         print_line(no_warnings);

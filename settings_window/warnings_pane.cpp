@@ -47,6 +47,13 @@ void describe_edit(const edit_result& result, const growable<std::uint8_t>& byte
     }
 }
 
+}  // namespace
+
+// Outside the anonymous namespace: a polymorphic class there would carry a
+// hash of the source file's path in its type name, and the program would
+// differ with the folder it is built in.
+namespace warnings_output {
+
 // The warnings, a line each; notes say what this build cannot judge and
 // are left out.
 class shown_findings final : public finding_sink {
@@ -62,6 +69,10 @@ private:
     kvo::string8& shown_;
 };
 
+}  // namespace warnings_output
+
+namespace {
+
 // The findings about the edited bytes: they are checked as a copy in the
 // folder for temporary files, read as the component reads the file.
 void show_findings(const growable<std::uint8_t>& edited, kvo::string8& shown) {
@@ -76,7 +87,7 @@ void show_findings(const growable<std::uint8_t>& edited, kvo::string8& shown) {
         settings_system::replace_file(copy.get_text(), edited.data(), edited.size(), nullptr, outcome);
         if (outcome.status == settings_system::replace_status::replaced) {
             settings_in_effect settings(copy.get_text());
-            shown_findings findings(shown);
+            warnings_output::shown_findings findings(shown);
             find_problems(copy.get_text(), edited, settings, findings);
             DeleteFileW(name);
             return;
