@@ -32,12 +32,14 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(mingw_defines -D_X86_ -D__MINGW32__ -D_ALLOCA_S_MARKER_SIZE=8)
   set(image_options "/include:__load_config_used /osversion:5.1")
   set(system_version ",5.01")
+  set(image_options_list /osversion:5.1)
 else()
   # What gcc tells libstdc++ about __int128 on this target.
   set(mingw_defines -D__MINGW32__ -D__MINGW64__ -D_ALLOCA_S_MARKER_SIZE=16
       -D__GLIBCXX_TYPE_INT_N_0=__int128 -D__GLIBCXX_BITSIZE_INT_N_0=128)
   set(image_options "/include:_load_config_used")
   set(system_version "")
+  set(image_options_list)
 endif()
 # Stack cookies and the control-flow guard in every Windows module.
 add_compile_options(-fgnuc-version=12 ${mingw_defines} -D__USE_MINGW_ANSI_STDIO=0
@@ -238,6 +240,7 @@ windows_program(hold_file tests/hold_file.cpp)
 windows_program(save_fault_sweep tests/save_fault_sweep_win32.cpp ${SETTINGS_CHECK_SOURCES}
                 settings_file/system_win32.cpp host/host_platform_win32.cpp platform/platform_win32.cpp)
 windows_program(window_text tests/window_text.cpp)
+windows_program(window_fit tests/window_fit.cpp)
 windows_program(run_command_line tests/run_command_line.cpp)
 windows_program(version_dump tests/version_dump.cpp)
 windows_program(verify_trust tests/verify_trust.cpp)
@@ -246,7 +249,7 @@ windows_program(verify_trust tests/verify_trust.cpp)
 # in a section of its own so that the linker keeps only what it calls.
 set(SETTINGS_WINDOW_SOURCES settings_window/settings_window.cpp settings_window/form.cpp
     settings_window/warnings_pane.cpp settings_window/folder_picker.cpp settings_window/saving.cpp
-    settings_window/elevated_save.cpp settings_window/words.cpp)
+    settings_window/elevated_save.cpp settings_window/words.cpp settings_window/language.cpp)
 windows_program(krelvashimon-settings WINDOW ${SETTINGS_WINDOW_SOURCES} ${SETTINGS_PROGRAM_SOURCES}
                 settings_file/system_win32.cpp platform/platform_win32.cpp)
 # The shell headers as of Windows Vista, whose folder dialog it uses where it
@@ -256,6 +259,54 @@ target_compile_options(krelvashimon-settings PRIVATE -Oz -ffunction-sections -fd
 windows_resources(krelvashimon-settings settings_window/settings_window.rc settings_window/settings_window.manifest
                   settings_window/ids.h)
 windows_version_details(krelvashimon-settings krelvashimon-settings.exe APP "krelvashimon settings window")
+
+# The settings window's languages: a DLL of resources alone per language,
+# languages/TAG.dll, with its strings (made from settings_window/languages/
+# TAG.txt) and version details; no code, nothing imported. The pseudo-language
+# (qps-ploc, every text 40 % longer) is for the screen test and is not shipped.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(LANGUAGE_TAGS de fr es it pt-BR pl ru ja zh-CN)
+set(language_dlls)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(language_machine x86)
+else()
+  set(language_machine x64)
+endif()
+foreach(tag IN LISTS LANGUAGE_TAGS ITEMS qps-ploc)
+  set(folder ${CMAKE_BINARY_DIR}/languages)
+  set(rc ${folder}/${tag}.rc)
+  if(tag STREQUAL qps-ploc)
+    set(source --pseudo)
+    set(source_file)
+  else()
+    set(source ${CMAKE_SOURCE_DIR}/settings_window/languages/${tag}.txt)
+    set(source_file ${source})
+  endif()
+  set(file_name ${tag}.dll)
+  set(internal_name ${tag})
+  set(file_type 0x2)
+  set(file_description "krelvashimon settings window: ${tag} texts")
+  configure_file(${CMAKE_SOURCE_DIR}/platform/win32_runtime/version.rc.in ${folder}/${tag}_version.rc @ONLY)
+  add_custom_command(OUTPUT ${folder}/${tag}.dll
+                     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/language_resources.py ${CMAKE_SOURCE_DIR}
+                             ${source} ${rc}
+                     COMMAND ${LLVM_RC} -C 65001 -fo ${folder}/${tag}.res -- ${rc}
+                     COMMAND ${LLVM_RC} -fo ${folder}/${tag}_version.res -- ${folder}/${tag}_version.rc
+                     COMMAND ${LLD_LINK} /nologo /dll /noentry /Brepro /machine:${language_machine}
+                             /subsystem:windows${system_version} ${image_options_list} /out:${folder}/${tag}.dll
+                             ${folder}/${tag}.res ${folder}/${tag}_version.res
+                     DEPENDS ${source_file} ${CMAKE_SOURCE_DIR}/cmake/language_resources.py
+                             ${CMAKE_SOURCE_DIR}/settings_file/messages.h ${CMAKE_SOURCE_DIR}/settings_window/words.h
+                             ${CMAKE_SOURCE_DIR}/explorer/settings.h ${folder}/${tag}_version.rc
+                     VERBATIM)
+  list(APPEND language_dlls ${folder}/${tag}.dll)
+endforeach()
+add_custom_target(language_dlls ALL DEPENDS ${language_dlls})
+foreach(tag IN LISTS LANGUAGE_TAGS)
+  add_test(NAME language_${tag}_image
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh ${CMAKE_BINARY_DIR}/languages/${tag}.dll ${PE_FORMAT}
+                   language)
+endforeach()
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   # Reads the 32-bit build beside this one too, and the installer made from it.
   add_test(NAME version_details_under_wine64

@@ -40,7 +40,7 @@ void say(bool error, const char* pattern, const char* first = nullptr, const cha
 
 void say_message(message id, const char* first = nullptr) {
     kvo::string8 line;
-    append_message(english(id), &first, 1, 0, line);
+    append_message(sentence(id), &first, 1, 0, line);
     say(false, "%1", line.get_text());
 }
 
@@ -114,7 +114,7 @@ int set_keys(int count, const char* const* arguments) {
     if (settings_system::virtual_store_copy(path.get_text(), copy)) {
         kvo::string8 words;
         const char* insert = copy.get_text();
-        append_message(english(message::virtual_store_copy), &insert, 1, 0, words);
+        append_message(sentence(message::virtual_store_copy), &insert, 1, 0, words);
         say(false, note_line, words.get_text());
     }
     return save_done;

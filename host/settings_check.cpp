@@ -147,7 +147,7 @@ public:
 private:
     static void print_finding(const char* pattern, const finding& found) {
         kvo::string8 words;
-        append_english(found, words);
+        append_finding(found, words);
         print_line(pattern, words.get_text());
     }
 };

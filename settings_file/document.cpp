@@ -396,12 +396,12 @@ file_encoding detect_encoding(const std::uint8_t* bytes, std::size_t length) {
 const char* encoding_name(file_encoding encoding) {
     switch (encoding) {
     case file_encoding::ansi: break;
-    case file_encoding::utf8_plain: return english(message::encoding_utf8_plain);
-    case file_encoding::utf8_marked: return english(message::encoding_utf8_marked);
-    case file_encoding::utf16le: return english(message::encoding_utf16le);
-    case file_encoding::utf16be: return english(message::encoding_utf16be);
+    case file_encoding::utf8_plain: return sentence(message::encoding_utf8_plain);
+    case file_encoding::utf8_marked: return sentence(message::encoding_utf8_marked);
+    case file_encoding::utf16le: return sentence(message::encoding_utf16le);
+    case file_encoding::utf16be: return sentence(message::encoding_utf16be);
     }
-    return english(message::encoding_ansi);
+    return sentence(message::encoding_ansi);
 }
 
 edit_result set_values(const std::uint8_t* bytes, std::size_t length, const setting_change* changes,
@@ -463,7 +463,7 @@ void describe_conversion(const edit_result& result, kvo::string8& out) {
                                                               : message::saved_beyond_ansi;
     const char* encoding = encoding_name(result.after);
     out.assign("", kvo::whole_text);
-    append_message(english(why), &encoding, 1, 0, out);
+    append_message(sentence(why), &encoding, 1, 0, out);
 }
 
 void lines_read_as_utf8(const std::uint8_t* bytes, std::size_t length, kvo::string8& out) {
@@ -481,7 +481,7 @@ void lines_read_as_utf8(const std::uint8_t* bytes, std::size_t length, kvo::stri
             written.assign(reinterpret_cast<const char*>(bytes + begin), end - begin);
             read.assign(reinterpret_cast<const char*>(shown.data()), shown.size());
             const char* inserts[] = {written.get_text(), read.get_text()};
-            append_message(english(message::line_read_as_utf8), inserts, 2, 0, out);
+            append_message(sentence(message::line_read_as_utf8), inserts, 2, 0, out);
             out.append("\n", kvo::whole_text);
         }
         begin = end + 1;

@@ -109,7 +109,7 @@ inline void describe_in_place_failure(const char* path, const in_place_result& r
     step.assign(reason.get_text(), kvo::whole_text);
     describe_error(result.put_back_error, system_said);
     put_message(reason, message::failed_put_back_too, step.get_text(), system_said.get_text(),
-                english(holding[static_cast<int>(result.left)]));
+                sentence(holding[static_cast<int>(result.left)]));
 }
 
 }  // namespace settings_system

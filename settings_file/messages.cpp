@@ -1,23 +1,64 @@
 #include "settings_file/messages.h"
 
+#include <cstring>
+
 namespace {
 
-const char* const english_sentences[] = {
-#define SETTINGS_FILE_MESSAGE_TEXT(id, english) english,
+// One run of terminated sentences, not a table of pointers: the settings
+// window is small, and each pointer would cost it a relocation too.
+constexpr char english_sentences[] =
+#define SETTINGS_FILE_MESSAGE_TEXT(id, english) english "\0"
     SETTINGS_FILE_MESSAGES(SETTINGS_FILE_MESSAGE_TEXT)
 #undef SETTINGS_FILE_MESSAGE_TEXT
-};
+    ;
+
+const char* english_word(const char* word) { return word; }
+
+language spoken{english, english_word, plural_rule::one_other};
 
 }  // namespace
 
-const char* english(message id) { return english_sentences[static_cast<std::size_t>(id)]; }
+const char* nth_text(const char* run, std::size_t n) {
+    for (; n > 0; --n) run += std::strlen(run) + 1;
+    return run;
+}
 
-std::size_t english_plural_form(std::uint32_t count) { return count == 1 ? 0 : 1; }
+const char* english(message id) { return nth_text(english_sentences, static_cast<std::size_t>(id)); }
+
+std::size_t plural_form(plural_rule rule, std::uint32_t count) {
+    std::uint32_t last = count % 10, last_two = count % 100;
+    // Russian and Polish: 2-4, 22-24... (not 12-14) take the second form.
+    bool few = last >= 2 && last <= 4 && (last_two < 12 || last_two > 14);
+    switch (rule) {
+    case plural_rule::one_other: return count == 1 ? 0 : 1;
+    case plural_rule::one_below_two: return count < 2 ? 0 : 1;
+    case plural_rule::one_few_many: return last == 1 && last_two != 11 ? 0 : few ? 1 : 2;
+    case plural_rule::one_few_many_polish: return count == 1 ? 0 : few ? 1 : 2;
+    case plural_rule::other: break;
+    }
+    return 0;
+}
+
+bool plural_rule_named(const char* name, plural_rule& rule) {
+    constexpr char names[] = "one-other\0one-below-two\0one-few-many\0one-few-many-polish\0other\0";
+    for (std::uint8_t i = 0; i <= static_cast<std::uint8_t>(plural_rule::other); ++i)
+        if (std::strcmp(nth_text(names, i), name) == 0) {
+            rule = static_cast<plural_rule>(i);
+            return true;
+        }
+    return false;
+}
+
+void speak(const language& chosen) { spoken = chosen; }
+
+const char* sentence(message id) { return spoken.sentence(id); }
+
+const char* word(const char* english_word) { return spoken.word(english_word); }
 
 void append_message(const char* pattern, const char* const* inserts, std::size_t insert_count, std::uint32_t number,
-                    kvo::string8& out, std::size_t (*plural_form)(std::uint32_t)) {
+                    kvo::string8& out) {
     // The form: the text between the chosen number of "|" and the next.
-    for (std::size_t skip = plural_form(number); skip > 0; --skip) {
+    for (std::size_t skip = plural_form(spoken.plurals, number); skip > 0; --skip) {
         const char* bar = pattern;
         while (*bar && *bar != '|') ++bar;
         if (!*bar) break;  // fewer forms than the rule counts: the last one
@@ -44,12 +85,12 @@ void append_message(const char* pattern, const char* const* inserts, std::size_t
 void put_message(kvo::string8& out, message id, const char* first, const char* second, const char* third) {
     const char* inserts[] = {first, second, third};
     kvo::string8 words;
-    append_message(english(id), inserts, 3, 0, words);
+    append_message(sentence(id), inserts, 3, 0, words);
     out.assign(words.get_text(), kvo::whole_text);
 }
 
-void append_english(const finding& found, kvo::string8& out) {
-    append_message(english(found.id), found.inserts, finding::most_inserts, found.number, out);
+void append_finding(const finding& found, kvo::string8& out) {
+    append_message(sentence(found.id), found.inserts, finding::most_inserts, found.number, out);
 }
 
 decimal::decimal(std::uint32_t value) {
@@ -66,14 +107,14 @@ void append_choice_list(const setting_key& key, bool wording, kvo::string8& out)
     // Built from the end: "c", then "b or c", then "a, b or c".
     kvo::string8 list;
     for (std::size_t i = key.choice_count; i-- > 0;) {
-        const char* item = wording ? key.choices[i].word : key.choices[i].value;
+        const char* item = wording ? word(key.choices[i].word) : key.choices[i].value;
         if (i + 1 == key.choice_count) {
             list.assign(item, kvo::whole_text);
             continue;
         }
         kvo::string8 longer;
         const char* parts[] = {item, list.get_text()};
-        append_message(english(i + 2 == key.choice_count ? message::list_two : message::list_more), parts, 2, 0,
+        append_message(sentence(i + 2 == key.choice_count ? message::list_two : message::list_more), parts, 2, 0,
                        longer);
         list.assign(longer.get_text(), kvo::whole_text);
     }

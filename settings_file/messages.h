@@ -7,7 +7,7 @@
 // is the finding's number.
 //
 // A front end words a finding with the sentence of its message; the
-// English ones are here. A finding about a line of the file carries that
+// English ones are here, other languages' come from the front end. A finding about a line of the file carries that
 // line, as written, as its first insert.
 #pragma once
 
@@ -157,9 +157,17 @@ enum class message : std::uint16_t {
     SETTINGS_FILE_MESSAGES(SETTINGS_FILE_MESSAGE_ID)
 #undef SETTINGS_FILE_MESSAGE_ID
 };
+constexpr std::size_t message_count = 0
+#define SETTINGS_FILE_MESSAGE_ONE(id, english) +1
+    SETTINGS_FILE_MESSAGES(SETTINGS_FILE_MESSAGE_ONE)
+#undef SETTINGS_FILE_MESSAGE_ONE
+    ;
 
 // The English sentence of a message.
 const char* english(message id);
+
+// The nth (from 0) of the terminated texts that follow each other in run.
+const char* nth_text(const char* run, std::size_t n);
 
 // What a front end shows: the message, the key it concerns (null when it
 // concerns none), its inserts and the count that picks a plural form.
@@ -173,22 +181,41 @@ struct finding {
     std::uint32_t number = 0;
 };
 
-// The English plural rule: the first form for one, the second for any other
-// count.
-std::size_t english_plural_form(std::uint32_t count);
+// A language's plural rule, which picks the form a count takes: English's
+// one-other (the first form for one), one-below-two (French, Brazilian
+// Portuguese: 0 and 1 take the first), one-few-many (Russian),
+// one-few-many-polish, and other (one form, as Japanese and Chinese).
+enum class plural_rule : std::uint8_t { one_other, one_below_two, one_few_many, one_few_many_polish, other };
+// The form (0 for the first) that count takes.
+std::size_t plural_form(plural_rule rule, std::uint32_t count);
+// The rule a language names as above ("one-few-many"); false for none.
+bool plural_rule_named(const char* name, plural_rule& rule);
+
+// The language the sentences are said in. English unless a front end
+// chooses another before it says anything; the host program's check and
+// set stay English, since scripts read them.
+struct language {
+    const char* (*sentence)(message id);
+    // A choice's word (key_choice::word) in this language.
+    const char* (*word)(const char* english_word);
+    plural_rule plurals;
+};
+void speak(const language& chosen);
+const char* sentence(message id);
+const char* word(const char* english_word);
 
 // pattern with its inserts put in (%1 is inserts[0]; a missing one is left
-// out) and, where it has forms, the one that plural_form picks for number;
-// appended to out.
+// out) and, where it has forms, the one that the spoken language's plural
+// rule picks for number; appended to out.
 void append_message(const char* pattern, const char* const* inserts, std::size_t insert_count, std::uint32_t number,
-                    kvo::string8& out, std::size_t (*plural_form)(std::uint32_t) = english_plural_form);
+                    kvo::string8& out);
 
-// The English sentence of id with its inserts, in place of what out held.
+// The sentence of id with its inserts, in place of what out held.
 void put_message(kvo::string8& out, message id, const char* first = nullptr, const char* second = nullptr,
                  const char* third = nullptr);
 
-// A finding in English, appended to out.
-void append_english(const finding& found, kvo::string8& out);
+// A finding in the spoken language, appended to out.
+void append_finding(const finding& found, kvo::string8& out);
 
 // A count in decimal digits, for an insert.
 class decimal {

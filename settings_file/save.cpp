@@ -20,7 +20,7 @@ bool changes_refused(const setting_change* changes, std::size_t count, setting_c
             }
         if (refused(*key, changes[i].value)) {
             kvo::string8 why;
-            append_english(refused.why(), why);
+            append_finding(refused.why(), why);
             put_message(reason, message::refused_value, key->name, changes[i].value, why.get_text());
             return true;
         }

@@ -84,7 +84,7 @@ void explain(kvo::string8& reason, message step, const char* path, unsigned long
     kvo::string8 system_said, done;
     describe_error(error, system_said);
     put_message(done, step, path);
-    put_message(reason, message::failure_explained, done.get_text(), english(error_text(error)), system_said.get_text());
+    put_message(reason, message::failure_explained, done.get_text(), sentence(error_text(error)), system_said.get_text());
 }
 
 bool is_file(const wchar_t* path) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "settings_file/messages.h"
 #include "settings_file/wide_text.h"
 #include "settings_window/ids.h"
 #include "settings_window/words.h"
@@ -40,9 +41,9 @@ void fill_list(HWND dialog, std::size_t k) {
     for (std::size_t i = 0; i < key.choice_count; ++i) {
         kvo::string8 shown;
         if (std::strcmp(key.choices[i].value, key.fallback) == 0)
-            append_words(window_message::choice_default, shown, key.choices[i].word);
+            append_words(window_message::choice_default, shown, word(key.choices[i].word));
         else
-            shown.assign(key.choices[i].word, kvo::whole_text);
+            shown.assign(word(key.choices[i].word), kvo::whole_text);
         add_entry(list, shown.get_text());
         if (same_choice(key, value, key.choices[i].value)) selected = static_cast<int>(i);
     }
@@ -102,9 +103,53 @@ void field_name(HWND dialog, const setting_key& key, kvo::string8& out) {
     kvo::string8 label;
     for (std::size_t k = 0; k < key_control_count; ++k)
         if (key_controls[k].key == &key) control_text(dialog, key_controls[k].name, label);
+    // The label up to its first parenthesis, "(" or a full-width one: that
+    // opens the default, or in Japanese and Chinese the access key.
+    const char* text = label.get_text();
+    std::size_t end = 0;
+    while (text[end] && text[end] != '(' && std::strncmp(text + end, "\xEF\xBC\x88", 3) != 0) ++end;
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == ':')) --end;
     out.assign("", kvo::whole_text);
-    for (const char* c = label.get_text(); *c; ++c)
-        if (*c != '&' && !(*c == ':' && !c[1])) out.append(c, 1);
+    for (std::size_t i = 0; i < end; ++i)
+        if (text[i] != '&') out.append(text + i, 1);
+}
+
+namespace {
+
+// A key's default as its field's label names it: a choice's word, or the
+// value.
+const char* default_shown(const setting_key& key) {
+    for (std::size_t i = 0; i < key.choice_count; ++i)
+        if (std::strcmp(key.choices[i].value, key.fallback) == 0) return word(key.choices[i].word);
+    return key.fallback;
+}
+
+// The controls that have a text, in the order of their sentences, which
+// begin with settings_file_label.
+constexpr std::uint8_t named_controls[] = {
+    IDC_FILE_NAME, IDC_PLAYER_FOLDER_NAME, IDC_PLAYER_BROWSE, IDC_COMMAND_GROUP, IDC_LABEL_NAME, IDC_LOCATION_NAME,
+    IDC_EXPLORER_GROUP, IDC_PATH_NAME,  IDC_PATH_BROWSE, IDC_ROOT, IDC_FOLDER, IDC_SHOW_NAME, IDC_WARNINGS_NAME,
+    IDC_TRY, IDC_SAVE_ADMIN, IDC_MOVE_ASIDE, IDOK, IDCANCEL};
+static_assert(static_cast<int>(window_message::settings_file_label) + sizeof named_controls ==
+                  static_cast<int>(window_message::cancel_button) + 1,
+              "a sentence for each control");
+
+}  // namespace
+
+void name_controls(HWND dialog) {
+    kvo::string8 text;
+    append_words(window_message::caption, text);
+    SetWindowTextW(dialog, wide_text(text.get_text()).get());
+    for (std::size_t i = 0; i < sizeof named_controls; ++i) {
+        // A label names its field's default.
+        const char* shown_default = nullptr;
+        for (const auto& field : key_controls)
+            if (field.name == named_controls[i] && field.control != field.name) shown_default = default_shown(*field.key);
+        text.assign("", kvo::whole_text);
+        auto words = static_cast<window_message>(static_cast<std::size_t>(window_message::settings_file_label) + i);
+        append_words(words, text, shown_default);
+        SetDlgItemTextW(dialog, named_controls[i], wide_text(text.get_text()).get());
+    }
 }
 
 bool value_changed(int control, int notification) {

@@ -34,10 +34,13 @@ struct window_state {
 };
 extern window_state state;
 
+// Gives the window and its controls their texts in the chosen language.
+void name_controls(HWND dialog);
+
 // The text of a control, UTF-8.
 void control_text(HWND dialog, int id, kvo::string8& out);
-// The name of key's field as the window labels it, without its access key
-// and colon ("Label").
+// The name of key's field as the window labels it, without its access key,
+// default and colon ("Label").
 void field_name(HWND dialog, const setting_key& key, kvo::string8& out);
 
 // Whether a control's notification means that a key's value changed.

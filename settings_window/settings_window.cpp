@@ -30,6 +30,7 @@
 #include "settings_window/folder_picker.h"
 #include "settings_window/form.h"
 #include "settings_window/ids.h"
+#include "settings_window/language.h"
 #include "settings_window/saving.h"
 #include "settings_window/warnings_pane.h"
 #include "settings_window/words.h"
@@ -92,6 +93,8 @@ const wchar_t* first_argument = nullptr;
 INT_PTR handle_message(HWND dialog, UINT message, WPARAM w) {
     switch (message) {
     case WM_INITDIALOG: {
+        name_controls(dialog);
+        announce_warnings(dialog);
         limit_fields(dialog);
         // The mark Windows users know for "this asks for administrator
         // rights"; before Vista the button has none.
@@ -167,6 +170,7 @@ INT_PTR CALLBACK dialog_procedure(HWND dialog, UINT message, WPARAM w, LPARAM) {
 }  // namespace
 
 int main(int, char**) {
+    choose_language();
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (arguments && count >= 2 && lstrcmpW(arguments[1], L"--save") == 0) return save_from_arguments(count, arguments);

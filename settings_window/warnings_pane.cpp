@@ -1,5 +1,7 @@
 #include "settings_window/warnings_pane.h"
 
+#include <oleacc.h>
+
 #include <cstring>
 
 #include "settings_file/findings.h"
@@ -12,6 +14,13 @@
 #include "settings_window/words.h"
 
 namespace {
+
+// Active Accessibility's property service; UI Automation's LiveSetting
+// property and its change event, which older headers lack.
+constexpr GUID property_services_class = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+constexpr GUID property_services_interface = {0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
+constexpr GUID live_setting_property = {0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr DWORD live_region_changed = 0x8019;
 
 void append_line(kvo::string8& shown, const char* line) {
     shown.append(line, kvo::whole_text);
@@ -30,7 +39,7 @@ void describe_edit(const edit_result& result, const growable<std::uint8_t>& byte
         kvo::string8 lines, line;
         lines_read_as_utf8(bytes.data(), bytes.size(), lines);
         const char* encoding = encoding_name(result.after);
-        append_message(english(message::saved_from_utf8), &encoding, 1, 0, line);
+        append_message(sentence(message::saved_from_utf8), &encoding, 1, 0, line);
         append_line(shown, line.get_text());
         for (const char* at = lines.get_text(); *at;) {
             const char* end = std::strchr(at, '\n');
@@ -42,7 +51,7 @@ void describe_edit(const edit_result& result, const growable<std::uint8_t>& byte
     if (result.header_rewritten) {
         kvo::string8 line;
         const char* section = settings_section;
-        append_message(english(message::header_rewritten), &section, 1, 0, line);
+        append_message(sentence(message::header_rewritten), &section, 1, 0, line);
         append_line(shown, line.get_text());
     }
 }
@@ -60,7 +69,7 @@ class shown_findings final : public finding_sink {
 public:
     explicit shown_findings(kvo::string8& shown) : shown_(shown) {}
     void warning(const finding& found) override {
-        append_english(found, shown_);
+        append_finding(found, shown_);
         shown_.append("\r\n", kvo::whole_text);
     }
     void note(const finding&) override {}
@@ -112,7 +121,7 @@ __declspec(noinline) void show_warnings(HWND dialog) {
         const setting_key& key = *known_key(p.changes[i].key);
         if (!refused(key, p.changes[i].value)) continue;
         kvo::string8 why, name, line;
-        append_english(refused.why(), why);
+        append_finding(refused.why(), why);
         field_name(dialog, key, name);
         append_words(window_message::cannot_save_field, line, name.get_text(), why.get_text());
         append_line(shown, line.get_text());
@@ -139,7 +148,7 @@ __declspec(noinline) void show_warnings(HWND dialog) {
     if (has_copy) {
         kvo::string8 line;
         const char* copy = store.get_text();
-        append_message(english(message::virtual_store_copy), &copy, 1, 0, line);
+        append_message(sentence(message::virtual_store_copy), &copy, 1, 0, line);
         append_line(shown, line.get_text());
     }
     if (state.needs_rights) {
@@ -148,5 +157,23 @@ __declspec(noinline) void show_warnings(HWND dialog) {
         append_line(shown, line.get_text());
     }
     if (!shown.get_length()) append_words(window_message::no_warnings, shown);
-    SetDlgItemTextW(dialog, IDC_WARNINGS, wide_text(shown.get_text()).get());
+    kvo::string8 before;
+    control_text(dialog, IDC_WARNINGS, before);
+    if (std::strcmp(before.get_text(), shown.get_text()) == 0) return;
+    HWND pane = GetDlgItem(dialog, IDC_WARNINGS);
+    SetWindowTextW(pane, wide_text(shown.get_text()).get());
+    NotifyWinEvent(live_region_changed, pane, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void announce_warnings(HWND dialog) {
+    IAccPropServices* services = nullptr;
+    if (FAILED(CoCreateInstance(property_services_class, nullptr, CLSCTX_INPROC_SERVER, property_services_interface,
+                                reinterpret_cast<void**>(&services))))
+        return;
+    VARIANT polite;
+    polite.vt = VT_I4;
+    polite.lVal = 1;  // Polite: read when the reader is done with what it says
+    services->SetHwndProp(GetDlgItem(dialog, IDC_WARNINGS), static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                          live_setting_property, polite);
+    services->Release();
 }

@@ -2,20 +2,11 @@
 
 #include "settings_file/messages.h"
 #include "settings_file/wide_text.h"
-
-namespace {
-
-const char* const english_sentences[] = {
-#define SETTINGS_WINDOW_MESSAGE_TEXT(id, english) english,
-    SETTINGS_WINDOW_MESSAGES(SETTINGS_WINDOW_MESSAGE_TEXT)
-#undef SETTINGS_WINDOW_MESSAGE_TEXT
-};
-
-}  // namespace
+#include "settings_window/language.h"
 
 void append_words(window_message id, kvo::string8& out, const char* first, const char* second) {
     const char* inserts[] = {first, second};
-    append_message(english_sentences[static_cast<unsigned short>(id)], inserts, 2, 0, out);
+    append_message(window_sentence(id), inserts, 2, 0, out);
 }
 
 int say_in_box(HWND owner, UINT style, window_message id, const char* first, const char* second) {

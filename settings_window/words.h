@@ -5,10 +5,32 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
 #include "text/string8.h"
 
 #define SETTINGS_WINDOW_MESSAGES(X)                                                                                   \
     X(caption, "krelvashimon settings")                                                                               \
+    /* the dialog's controls: a label names the field after it, its default included */                             \
+    X(settings_file_label, "Settings f&ile:")                                                                         \
+    X(player_folder_label, "&Player folder:")                                                                         \
+    X(browse_for_player, "&Browse for the player...")                                                                 \
+    X(command_group, "The command in the player's menu")                                                              \
+    X(label_label, "&Label (default: %1):")                                                                           \
+    X(menu_label, "M&enu (default: %1):")                                                                             \
+    X(explorer_group, "What Explorer opens")                                                                          \
+    X(folder_label, "&Folder (default: %1):")                                                                         \
+    X(browse_for_folder, "Br&owse for the folder...")                                                                 \
+    X(root_box, "Make it the &root of the folder tree (default: on)")                                                 \
+    X(tree_box, "Show the folder &tree (default: on)")                                                                \
+    X(window_label, "&Window (default: %1):")                                                                         \
+    X(warnings_label, "W&arnings:")                                                                                   \
+    X(try_button, "Tr&y")                                                                                             \
+    X(save_as_administrator_button, "Save as a&dministrator")                                                         \
+    X(move_copy_aside_button, "&Move the copy aside")                                                                 \
+    X(save_button, "&Save")                                                                                           \
+    X(cancel_button, "Cancel")                                                                                        \
+    /* what the window says */                                                                                         \
     X(choose_player_folder, "Choose the player's folder.")                                                          \
     X(choose_player_folder_first, "Choose the player's folder first.")                                              \
     X(choice_default, "%1 (default)")                                                                                 \
@@ -57,6 +79,11 @@ enum class window_message : unsigned short {
     SETTINGS_WINDOW_MESSAGES(SETTINGS_WINDOW_MESSAGE_ID)
 #undef SETTINGS_WINDOW_MESSAGE_ID
 };
+constexpr std::size_t window_message_count = 0
+#define SETTINGS_WINDOW_MESSAGE_ONE(id, english) +1
+    SETTINGS_WINDOW_MESSAGES(SETTINGS_WINDOW_MESSAGE_ONE)
+#undef SETTINGS_WINDOW_MESSAGE_ONE
+    ;
 
 // The sentence with its inserts (UTF-8), appended to out.
 void append_words(window_message id, kvo::string8& out, const char* first = nullptr, const char* second = nullptr);

@@ -1,7 +1,10 @@
 #!/bin/bash
-# check_dll.sh IMAGE FORMAT [program [LARGEST_BYTES]]: checks a built
+# check_dll.sh IMAGE FORMAT [program|language [LARGEST_BYTES]]: checks a built
 # Windows image as the system's loader sees it, from the image's own fields,
-# because Wine enforces none of them:
+# because Wine enforces none of them. A language file (language) holds
+# resources alone: a string table and version details, no code, no imports,
+# no exports, ASLR and NX, and on 32-bit system version 5.1. Any other
+# image:
 #  - the machine type; for a DLL exactly one export under its plain name;
 #  - imports, from system DLLs only (a program may use the common controls
 #    and COM too), and on 32-bit only functions that Windows XP SP2 exports
@@ -37,6 +40,28 @@ objdump -f "$image" | grep -q "file format $format" || fail "not $format: $(objd
 field() { awk -v name="$1:" '$1 == name {print $2; exit}' <<<"$fields"; }
 number() { local value; value=$(field "$1"); [ -n "$value" ] || fail "no field $1"; echo $((value)); }
 has_flag() { grep -q "IMAGE_DLL_CHARACTERISTICS_$1 " <<<"$fields"; }
+
+if [ "$kind" = language ]; then
+  grep -q '^Import {' <<<"$fields" && fail "imports functions; a language file holds resources alone"
+  grep -q '^Export {' <<<"$fields" && fail "exports functions; a language file holds resources alone"
+  grep -q 'IMAGE_SCN_MEM_EXECUTE' <<<"$fields" && fail "holds code; a language file holds resources alone"
+  [ "$(number AddressOfEntryPoint)" -eq 0 ] || fail "has an entry point"
+  resources=$(llvm-readobj --coff-resources "$image" 2>&1)
+  grep -q 'Type: STRINGTABLE (ID 6)' <<<"$resources" || fail "has no string table"
+  grep -q 'Type: VERSION (ID 16)' <<<"$resources" || fail "has no version details"
+  grep -q 'Name: \.debug' <<<"$fields" && fail "ships debug sections"
+  has_flag DYNAMIC_BASE || fail "no ASLR (DYNAMIC_BASE)"
+  has_flag NX_COMPAT || fail "not NX-compatible"
+  if [ "$format" = pei-i386 ]; then
+    [ "$(number MajorOperatingSystemVersion).$(number MinorOperatingSystemVersion)" = 5.1 ] ||
+      fail "asks for Windows $(field MajorOperatingSystemVersion).$(field MinorOperatingSystemVersion), want 5.1"
+    [ "$(number MajorSubsystemVersion).$(number MinorSubsystemVersion)" = 5.1 ] ||
+      fail "subsystem version $(field MajorSubsystemVersion).$(field MinorSubsystemVersion), want 5.1"
+  fi
+  echo "ok: $format language file $(basename "$image"), no code, no imports," \
+    "system $(field MajorOperatingSystemVersion).$(field MinorOperatingSystemVersion), $(stat -c %s "$image") bytes"
+  exit 0
+fi
 
 if [ "$kind" = dll ]; then
   exports=$(awk '/^Export \{/{on=1} on && $1=="Name:" && NF==2{print $2} $1=="}"{on=0}' <<<"$fields")
