@@ -265,7 +265,12 @@ windows_version_details(krelvashimon-settings krelvashimon-settings.exe APP "kre
 # TAG.txt) and version details; no code, nothing imported. The pseudo-language
 # (qps-ploc, every text 40 % longer) is for the screen test and is not shipped.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(LANGUAGE_TAGS de fr es it pt-BR pl ru ja zh-CN)
+file(GLOB language_texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/settings_window/languages/*.txt)
+set(LANGUAGE_TAGS)
+foreach(text IN LISTS language_texts)
+  get_filename_component(tag ${text} NAME_WE)
+  list(APPEND LANGUAGE_TAGS ${tag})
+endforeach()
 set(language_dlls)
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(language_machine x86)
@@ -344,7 +349,8 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
                      COMMAND ${CMAKE_COMMAND} -E env KRELVASHIMON_BUILD=${CMAKE_BINARY_DIR}
                              KRELVASHIMON_DIST=${CMAKE_BINARY_DIR}/twin KRELVASHIMON_INSTALLER_TARGET=amd64-unicode
                              bash ${CMAKE_SOURCE_DIR}/scripts/package
-                     DEPENDS krelvashimon krelvashimon-host krelvashimon-settings ${CMAKE_SOURCE_DIR}/installer/krelvashimon.nsi
+                     DEPENDS krelvashimon krelvashimon-host krelvashimon-settings language_dlls ${language_dlls}
+                             ${CMAKE_SOURCE_DIR}/installer/krelvashimon.nsi
                              ${CMAKE_SOURCE_DIR}/scripts/package ${CMAKE_SOURCE_DIR}/package/README.txt
                              ${CMAKE_SOURCE_DIR}/package/krelvashimon.ini
                      VERBATIM)

@@ -48,7 +48,7 @@ if [ "$kind" = language ]; then
   [ "$(number AddressOfEntryPoint)" -eq 0 ] || fail "has an entry point"
   resources=$(llvm-readobj --coff-resources "$image" 2>&1)
   grep -q 'Type: STRINGTABLE (ID 6)' <<<"$resources" || fail "has no string table"
-  grep -q 'Type: VERSION (ID 16)' <<<"$resources" || fail "has no version details"
+  grep -Eq 'Type: VERSION(INFO)? \(ID 16\)' <<<"$resources" || fail "has no version details"
   grep -q 'Name: \.debug' <<<"$fields" && fail "ships debug sections"
   has_flag DYNAMIC_BASE || fail "no ASLR (DYNAMIC_BASE)"
   has_flag NX_COMPAT || fail "not NX-compatible"

@@ -1,29 +1,40 @@
 #!/bin/bash
 # Builds the release archive and checks that it holds exactly the 32-bit
-# DLL, host program and settings window that were tested, the sample
-# settings file, the user notes and the license; and checks the installer's
-# image.
+# DLL, host program and settings window that were tested, the window's
+# language files, the sample settings file, the user notes and the license,
+# each listed in SHA256SUMS; and checks the installer's image.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 dll=$1 host=$2 window=$3
 packaged=$("$root/scripts/package") || { echo "FAIL: packaging failed"; exit 1; }
 archive=$(tail -1 <<<"$packaged")
 listing=$(cmake -E tar tf "$archive" | sort)
-want=$(printf '%s\n' krelvashimon-1.31/ krelvashimon-1.31/LICENSE.txt krelvashimon-1.31/README.txt krelvashimon-1.31/krelvashimon.dll \
-  krelvashimon-1.31/krelvashimon-host.exe krelvashimon-1.31/krelvashimon-settings.exe \
-  krelvashimon-1.31/krelvashimon.ini | sort)
+languages=()
+for text in "$root"/settings_window/languages/*.txt; do languages+=("languages/$(basename "$text" .txt).dll"); done
+contents=(LICENSE.txt README.txt krelvashimon.dll krelvashimon-host.exe krelvashimon-settings.exe krelvashimon.ini
+  "${languages[@]}")
+want=$(printf '%s\n' krelvashimon-1.31/ krelvashimon-1.31/languages/ "${contents[@]/#/krelvashimon-1.31/}" | sort)
 [ "$listing" = "$want" ] || { echo "FAIL: archive holds:"; echo "$listing"; exit 1; }
 out=$(mktemp -d); trap 'rm -rf "$out"' EXIT
 (cd "$out" && cmake -E tar xf "$archive")
 cmp "$out/krelvashimon-1.31/krelvashimon.dll" "$dll" || { echo "FAIL: packaged DLL differs from $dll"; exit 1; }
 cmp "$out/krelvashimon-1.31/krelvashimon-host.exe" "$host" || { echo "FAIL: packaged host program differs from $host"; exit 1; }
 cmp "$out/krelvashimon-1.31/krelvashimon-settings.exe" "$window" || { echo "FAIL: packaged settings window differs from $window"; exit 1; }
+for language in "${languages[@]}"; do
+  cmp "$out/krelvashimon-1.31/$language" "$(dirname "$window")/$language" ||
+    { echo "FAIL: packaged $language differs from the build's"; exit 1; }
+done
+sums=$(dirname "$archive")/SHA256SUMS
+for file in "${contents[@]}"; do
+  grep -qxF "$(cd "$out" && sha256sum "krelvashimon-1.31/$file")" "$sums" ||
+    { echo "FAIL: SHA256SUMS does not list krelvashimon-1.31/$file with its hash"; exit 1; }
+done
 # The text files as Windows shows them: the same lines, each ending in CR LF.
 for text in package/krelvashimon.ini LICENSE.txt package/README.txt; do
   cmp "$out/krelvashimon-1.31/${text##*/}" <(sed 's/$/\r/' "$root/$text") ||
     { echo "FAIL: ${text##*/} differs from $text with CR LF line ends"; exit 1; }
 done
-for binary in krelvashimon.dll krelvashimon-host.exe krelvashimon-settings.exe; do
+for binary in krelvashimon.dll krelvashimon-host.exe krelvashimon-settings.exe "${languages[@]}"; do
   objdump -f "$out/krelvashimon-1.31/$binary" | grep -q "pei-i386" || { echo "FAIL: packaged $binary is not 32-bit"; exit 1; }
 done
 for topic in 'krelvashimon-host check' 'krelvashimon-host set' 'krelvashimon-settings.exe' 'VirtualStore'; do
@@ -33,12 +44,12 @@ done
 # The installer, beside the archive: a 32-bit program that starts with the
 # user's own rights (it asks for an administrator's only where the player's
 # folder needs them), sharp at high DPI, importing only what Windows XP SP2
-# has, at most 240 KiB, its SHA-256 printed.
+# has, at most 272 KiB, its SHA-256 printed.
 installer=$(dirname "$archive")/krelvashimon-1.31-installer.exe
 [ -f "$installer" ] || { echo "FAIL: no installer beside the archive"; exit 1; }
 objdump -f "$installer" | grep -q "pei-i386" || { echo "FAIL: the installer is not 32-bit"; exit 1; }
 size=$(stat -c %s "$installer")
-[ "$size" -le 245760 ] || { echo "FAIL: the installer has $size bytes, more than 245760"; exit 1; }
+[ "$size" -le 278528 ] || { echo "FAIL: the installer has $size bytes, more than 278528"; exit 1; }
 grep -q "^SHA-256 $(sha256sum "$installer" | cut -d' ' -f1)  krelvashimon-1.31-installer.exe\$" <<<"$packaged" ||
   { echo "FAIL: package does not print the installer's SHA-256"; exit 1; }
 for want in 'requestedExecutionLevel level="asInvoker"' 'WindowsSettings">true</dpiAware>' \
@@ -50,4 +61,4 @@ imports=$(llvm-readobj --coff-imports "$installer" | awk '$1=="Name:"{dll=tolowe
 missing=$(grep -vxF -f "$root/tests/xp/xp_sp2_exports.txt" <<<"$imports")
 [ -z "$missing" ] || { echo "FAIL: the installer imports what Windows XP SP2 does not export: $missing"; exit 1; }
 echo "ok: $installer, $size bytes, 32-bit, starts with the user's rights, imports within Windows XP SP2"
-echo "ok: $archive holds the 32-bit DLL, host program and settings window, krelvashimon.ini and README.txt"
+echo "ok: $archive holds the 32-bit DLL, host program and settings window, ${#languages[@]} language files, krelvashimon.ini and README.txt"

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The same sources built in another folder give the same bytes: both DLLs,
-# the 32-bit host program and settings window, the release archive and the
-# installer. The sources are copied to a folder of another name and length,
+# the 32-bit host program, settings window and language files, the release
+# archive and the installer. The sources are copied to a folder of another name and length,
 # with a space in it, built there, and compared byte for byte with this
 # tree's builds (scripts/test builds both variants first).
 set -u
@@ -9,6 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
 built=("build/win32/krelvashimon.dll" "build/win32/krelvashimon-host.exe" "build/win32/krelvashimon-settings.exe"
        "build/win64/krelvashimon.dll")
+for text in "$root"/settings_window/languages/*.txt; do built+=("build/win32/languages/$(basename "$text" .txt).dll"); done
 for file in "${built[@]}"; do [ -f "$root/$file" ] || fail "missing $root/$file: build win32 and win64 first"; done
 elsewhere=$(mktemp -d)
 trap 'rm -rf "$elsewhere"' EXIT
@@ -17,7 +18,7 @@ mkdir -p "$copy"
 tar -C "$root" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$copy" -xf - ||
   fail "cannot copy the sources"
 source "$copy/scripts/lib.sh"
-{ build_windows win32 krelvashimon krelvashimon-host krelvashimon-settings && build_windows win64 krelvashimon; } >"$elsewhere/build.log" 2>&1 ||
+{ build_windows win32 krelvashimon krelvashimon-host krelvashimon-settings language_dlls && build_windows win64 krelvashimon; } >"$elsewhere/build.log" 2>&1 ||
   { tail -20 "$elsewhere/build.log"; fail "the build in $copy failed"; }
 for file in "${built[@]}"; do
   cmp "$root/$file" "$copy/$file" || fail "$file differs when built in $copy"
@@ -28,4 +29,4 @@ here_line=$("$root/scripts/package" | grep '^SHA-256') || fail "packaging here f
 there_line=$("$copy/scripts/package" | grep '^SHA-256') || fail "packaging in $copy failed"
 [ "$here_line" = "$there_line" ] || fail "archives differ: [$here_line] here, [$there_line] in $copy"
 grep -q 'installer\.exe$' <<<"$here_line" || fail "package printed no installer hash: $here_line"
-echo "reproducible: both DLLs, the host program, the settings window, the archive and the installer ($(paste -sd';' <<<"$here_line"))"
+echo "reproducible: both DLLs, the host program, the settings window, its language files, the archive and the installer ($(paste -sd';' <<<"$here_line"))"

@@ -69,7 +69,9 @@ dist=$work/dist
 KRELVASHIMON_DIST="$dist" KRELVASHIMON_BUILD="$win32" KRELVASHIMON_SIGN_PKCS12="$keys/signer.p12" \
   KRELVASHIMON_SIGN_PASSWORD_FILE="$keys/password" KRELVASHIMON_SIGNED_COPIES="$work/signed" \
   "$root/scripts/package" >"$work/package.out" 2>&1 || fail "packaging failed: $(tail -3 "$work/package.out")"
-for file in krelvashimon.dll krelvashimon-host.exe krelvashimon-settings.exe krelvashimon-uninstall.exe \
+languages=()
+for text in "$root"/settings_window/languages/*.txt; do languages+=("languages/$(basename "$text" .txt).dll"); done
+for file in krelvashimon.dll krelvashimon-host.exe krelvashimon-settings.exe "${languages[@]}" krelvashimon-uninstall.exe \
   "$folder-installer.exe"; do
   [ -f "$dist/signatures/$file.sig" ] || fail "no detached signature for $file"
   osslsigncode verify -CAfile "$keys/ca.pem" -in "$work/signed/$file" >"$work/verify.out" 2>&1 &&
@@ -78,15 +80,18 @@ for file in krelvashimon.dll krelvashimon-host.exe krelvashimon-settings.exe kre
 done
 mkdir -p "$work/unzipped"
 (cd "$work/unzipped" && unzip -q "$dist/$folder.zip")
-for file in krelvashimon.dll krelvashimon-host.exe krelvashimon-settings.exe; do
+for file in krelvashimon.dll krelvashimon-host.exe krelvashimon-settings.exe "${languages[@]}"; do
   cmp -s "$work/signed/$file" "$work/unzipped/$folder/$file" || fail "the archive's $file is not the signed one"
 done
 cmp -s "$work/signed/$folder-installer.exe" "$dist/$folder-installer.exe" || fail "the installer is not the signed one"
-(cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not check"
-listed=$(cut -d' ' -f3- "$dist/SHA256SUMS" | sort)
+# SHA256SUMS: the files of dist/, then those of the archive by their paths in it.
+(cd "$dist" && grep -v "  $folder/" SHA256SUMS | sha256sum --quiet -c) || fail "SHA256SUMS does not check in dist/"
+(cd "$work/unzipped" && grep "  $folder/" "$dist/SHA256SUMS" | sha256sum --quiet -c) ||
+  fail "SHA256SUMS does not check the archive's files"
+listed=$(grep -v "  $folder/" "$dist/SHA256SUMS" | cut -d' ' -f3- | sort)
 present=$(cd "$dist" && find . -type f ! -name SHA256SUMS -printf '%P\n' | sort)
 [ "$listed" = "$present" ] || fail "SHA256SUMS lists [$listed], dist holds [$present]"
-report "signed: the three programs, the uninstaller and the installer verify against the authority, SHA-256"
+report "signed: the three programs, the ${#languages[@]} language files, the uninstaller and the installer verify against the authority, SHA-256"
 
 # Nothing secret is left behind: not the password, not a key or certificate
 # file in any form.

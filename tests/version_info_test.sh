@@ -3,8 +3,8 @@
 # Properties > Details shows, read back through the platform's own
 # GetFileVersionInfoW and VerQueryValueW (version_dump.exe under wine64,
 # which reads 32-bit images too), and compared with the repository's
-# VERSION file: the 32-bit DLL, host program and settings window, their
-# 64-bit twins, and the installer.
+# VERSION file: the 32-bit DLL, host program, settings window and its
+# language files, their 64-bit twins, and the installer.
 #
 #   version_info_test.sh WIN64_BUILD WIN32_BUILD
 set -u
@@ -19,6 +19,9 @@ KRELVASHIMON_DIST="$work/dist" KRELVASHIMON_BUILD="$win32" "$root/scripts/packag
 mkdir -p "$work/32" "$work/64"
 cp "$win32/krelvashimon.dll" "$win32/krelvashimon-host.exe" "$win32/krelvashimon-settings.exe" "$work/32/"
 cp "$win64/krelvashimon.dll" "$win64/krelvashimon-host.exe" "$win64/krelvashimon-settings.exe" "$work/64/"
+tags=()
+for text in "$root"/settings_window/languages/*.txt; do tags+=("$(basename "$text" .txt)"); done
+for tag in "${tags[@]}"; do cp "$win32/languages/$tag.dll" "$work/32/"; cp "$win64/languages/$tag.dll" "$work/64/"; done
 cp "$work/dist/krelvashimon-$version-installer.exe" "$work/32/"
 cp "$win64/version_dump.exe" "$work/"
 wine_prefix "$work/prefix"
@@ -50,6 +53,7 @@ for bits in 32 64; do
   row "$bits/krelvashimon.dll" "krelvashimon: an Explorer command for the quelmodrin player" 2
   row "$bits/krelvashimon-host.exe" "krelvashimon settings check and set command" 1
   row "$bits/krelvashimon-settings.exe" "krelvashimon settings window" 1
+  for tag in "${tags[@]}"; do row "$bits/$tag.dll" "krelvashimon settings window: $tag texts" 2; done
 done
 row "32/krelvashimon-$version-installer.exe" "krelvashimon installer" 1
 echo "version details: $passed of $rows files as VERSION ($version) says"
