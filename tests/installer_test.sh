@@ -15,13 +15,19 @@
 # With INSTALLER_ROWS=once, only the first install and its quiet uninstall
 # run.
 #
+# With --wow64, the 32-bit installer on 64-bit Windows instead, where it
+# runs through WoW64: its default folder under "C:\Program Files (x86)", its
+# entry in the 32-bit registry view (Wow6432Node to 64-bit reg.exe), its
+# quiet uninstall, and a player registered only in the 64-bit view.
+#
 # Wine grants every file to the user that owns it; a folder meant for every
 # user, which a standard user may not change, is one owned by another user,
 # in a drive C: owned by that user too.
 #
-#   installer_test.sh [--wine64] INSTALLER.exe krelvashimon.dll abi_host.exe hold_file.exe run_command_line.exe LABEL
-#   (WINE: the Wine command, default wine; --wine64: wine64 in a prefix of
-#   the run's own)
+#   installer_test.sh [--wine64|--wow64] INSTALLER.exe krelvashimon.dll abi_host.exe hold_file.exe run_command_line.exe LABEL
+#   (WINE: the Wine command, default wine; --wine64: wine64 in a 64-bit
+#   prefix of the run's own, for the installer built for amd64; --wow64: the
+#   same for the 32-bit installer)
 #
 # Command lines go to the installer exactly as written (run_command_line):
 # Wine would quote an argument holding a space, and NSIS ignores a quoted
@@ -31,8 +37,9 @@ export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 holder=""
 wine=${WINE:-wine} stop_wine=:
-if [ "$1" = --wine64 ]; then
-  shift
+mode=plain
+if [ "$1" = --wine64 ] || [ "$1" = --wow64 ]; then
+  mode=${1#--}; shift
   source "$(dirname "$0")/../scripts/wine.sh"
   wine_prefix "$work/prefix"
   wine=$WINE64 stop_wine=wine_stop
@@ -45,6 +52,10 @@ cp "$4" "$work/hold_file.exe"; cp "$5" "$work/run_command_line.exe"
 cd "$work" || exit 1
 
 entries='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+# Through WoW64, every user's entries as the 32-bit installer sees them: the
+# 32-bit registry view, which 64-bit reg.exe finds under Wow6432Node.
+entries_64bit_view=$entries
+[ "$mode" = wow64 ] && entries='HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall'
 user_entries='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 drive_c=$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')
 drive_c=${drive_c%/}
@@ -97,6 +108,76 @@ until_gone() { local i; for i in $(seq 120); do [ -e "$1" ] || return 0; sleep 0
 ours=(components/krelvashimon.dll krelvashimon-settings.exe krelvashimon-host.exe krelvashimon-README.txt
       krelvashimon-LICENSE.txt krelvashimon-uninstall.exe)
 shortcut() { find "$drive_c/ProgramData" "$drive_c/users" -name 'krelvashimon settings.lnk' 2>/dev/null | head -1; }
+# installed_in FOLDER: the silent install without /D= went there, and its
+# quiet uninstall removes it.
+installed_in() {
+  local keys=$entries quiet
+  run 'installer.exe /S'; status=$?
+  [ $status -eq 0 ] || fail "exit status $status, want 0"
+  cmp -s krelvashimon.dll "$drive_c/$1/components/krelvashimon.dll" || fail "no component in C:/$1/components"
+  [ -n "$(entry krelvashimon "$user_entries")" ] && keys=$user_entries
+  quiet=$(value QuietUninstallString "$(entry krelvashimon "$keys")")
+  [ -n "$quiet" ] && run "$quiet"
+  until_gone "$drive_c/$1/krelvashimon-uninstall.exe" || fail "not uninstalled: $quiet"
+}
+# The registry view the installer does not use itself: the 64-bit one for
+# the 32-bit installer, the 32-bit one for its amd64 build.
+other_view=/reg:64; [ "$mode" = wine64 ] && other_view=/reg:32
+register() {  # KEYS NAME VALUE DATA [VIEW]
+  "$wine" reg add "$1\\$2" /v "$3" /d "$4" /f ${5:-} >/dev/null 2>&1 || fail "reg add $1\\$2 $3 failed"
+}
+summary() { echo "installer ($label): $passed of $rows rows as expected"; [ "$passed" -eq "$rows" ]; }
+
+# The 32-bit installer on 64-bit Windows (--wow64): these rows alone. With
+# no earlier install and no player registered, the folder is the default,
+# "C:\Program Files (x86)\quelmodrin", which only an administrator may
+# change: an install for every user, its entry in the 32-bit view.
+if [ "$mode" = wow64 ]; then
+  x86_player="$drive_c/Program Files (x86)/quelmodrin"
+  mkdir -p "$x86_player"; cp abi_host.exe "$x86_player/quelmodrin.exe"
+  every_users "$drive_c/Program Files (x86)" "$x86_player"
+  run 'installer.exe /S'; status=$?
+  [ $status -eq 0 ] || fail "exit status $status, want 0"
+  cmp -s krelvashimon.dll "$x86_player/components/krelvashimon.dll" ||
+    fail "no component in C:\\Program Files (x86)\\quelmodrin\\components"
+  for file in "${ours[@]}"; do [ -f "$x86_player/$file" ] || fail "no $file"; done
+  values=$(entry krelvashimon)
+  [ "$(value InstallLocation "$values")" = 'C:\Program Files (x86)\quelmodrin' ] ||
+    fail "no entry under $entries naming C:\\Program Files (x86)\\quelmodrin: [$values]"
+  "$wine" reg query "$entries_64bit_view\\krelvashimon" /reg:32 >/dev/null 2>&1 || fail "reg query /reg:32 finds no entry"
+  "$wine" reg query "$entries_64bit_view\\krelvashimon" /reg:64 >/dev/null 2>&1 && fail "an entry in the 64-bit view"
+  [ -z "$(entry krelvashimon "$user_entries")" ] || fail "an entry under HKCU"
+  report "no /D= under WoW64: C:\\Program Files (x86)\\quelmodrin, the entry for every user in the 32-bit view (Wow6432Node)"
+
+  quiet=$(value QuietUninstallString "$values")
+  if [ -n "$quiet" ]; then
+    run "$quiet"; status=$?
+    [ $status -eq 0 ] || fail "exit status $status, want 0"
+  else
+    fail "no QuietUninstallString in the 32-bit view"
+  fi
+  until_gone "$x86_player/krelvashimon-uninstall.exe" || fail "the uninstaller is still there after a minute: [$quiet]"
+  for file in "${ours[@]}"; do [ -e "$x86_player/$file" ] && fail "$file is left"; done
+  [ -e "$x86_player/components" ] && fail "the components folder it made is left"
+  [ -f "$x86_player/krelvashimon.ini" ] || fail "the settings file was removed"
+  [ -f "$x86_player/quelmodrin.exe" ] || fail "the player's own program was removed"
+  [ -z "$(entry krelvashimon)" ] || fail "the entry is left in the 32-bit view"
+  [ -z "$(shortcut)" ] || fail "the shortcut is left: $(shortcut)"
+  report "the quiet uninstall under WoW64: what it installed, its entry in the 32-bit view and the shortcut go"
+
+  # The default folder still holds a player, so that a miss shows as an
+  # install there.
+  player_64bit="$drive_c/Program Files/quelmodrin"
+  mkdir -p "$player_64bit"; cp abi_host.exe "$player_64bit/quelmodrin.exe"
+  every_users "$drive_c/Program Files" "$player_64bit"
+  register "$entries_64bit_view" quelmodrin DisplayName 'quelmodrin 0.9.3.1' /reg:64
+  register "$entries_64bit_view" quelmodrin InstallLocation 'C:\Program Files\quelmodrin' /reg:64
+  "$wine" reg query "$entries\\quelmodrin" >/dev/null 2>&1 && fail "the player's entry shows in the 32-bit view too"
+  installed_in "Program Files/quelmodrin"
+  "$wine" reg delete "$entries_64bit_view\\quelmodrin" /f /reg:64 >/dev/null 2>&1
+  report "a player registered only in the 64-bit view (reg add /reg:64) is found without /D= and installed into"
+  summary; exit
+fi
 
 # 1. No /D and no earlier install: the folder of a player named in the
 # Uninstall entries, one that the user may change: an install for that user.
@@ -132,7 +213,6 @@ until_gone "$found/krelvashimon-uninstall.exe" || fail "the uninstaller is still
 [ -z "$(shortcut)" ] || fail "the shortcut is left"
 report "the quiet uninstall there: the folder it made goes, the settings stay"
 "$wine" reg delete "$entries\\quelmodrin" /f >/dev/null 2>&1
-summary() { echo "installer ($label): $passed of $rows rows as expected"; [ "$passed" -eq "$rows" ]; }
 if [ "${INSTALLER_ROWS:-all}" = once ]; then summary; exit; fi
 
 # 2. Over a hand-made earlier install, in a folder no code page holds,
@@ -282,22 +362,6 @@ refused "the elevated instance, asked for a folder the user may change" \
 # 7. The player where it really is: registered by the user alone, in the
 # other registry view only, or after an entry whose folder holds another
 # program (an installer's cache). Each install is removed again.
-# installed_in FOLDER: the silent install without /D= went there, and its
-# quiet uninstall removes it.
-installed_in() {
-  local keys=$entries quiet
-  run 'installer.exe /S'; status=$?
-  [ $status -eq 0 ] || fail "exit status $status, want 0"
-  cmp -s krelvashimon.dll "$drive_c/$1/components/krelvashimon.dll" || fail "no component in C:/$1/components"
-  [ -n "$(entry krelvashimon "$user_entries")" ] && keys=$user_entries
-  quiet=$(value QuietUninstallString "$(entry krelvashimon "$keys")")
-  [ -n "$quiet" ] && run "$quiet"
-  until_gone "$drive_c/$1/krelvashimon-uninstall.exe" || fail "not uninstalled: $quiet"
-}
-other_view=/reg:64; [ "$wine" = "${WINE64:-}" ] && other_view=/reg:32
-register() {  # KEYS NAME VALUE DATA [VIEW]
-  "$wine" reg add "$1\\$2" /v "$3" /d "$4" /f ${5:-} >/dev/null 2>&1 || fail "reg add $1\\$2 $3 failed"
-}
 mkdir -p "$drive_c/My Player/quelmodrin"; cp abi_host.exe "$drive_c/My Player/quelmodrin/quelmodrin.exe"
 register "$user_entries" quelmodrin DisplayName 'quelmodrin 0.9.3.1'
 register "$user_entries" quelmodrin InstallLocation 'C:\My Player\quelmodrin\'

@@ -7,7 +7,8 @@
 # writer against their tables of settings files, the writer's 32-bit twin
 # with each of its file-system calls failing in turn, the settings window's
 # elevated save against what it must refuse, the installer's silent
-# install and uninstall, and the pictures of what a person sees (saved in
+# install and uninstall, the same installer through WoW64 in a 64-bit
+# prefix of its own, and the pictures of what a person sees (saved in
 # build/screens as 32-bit-*.png). Each step reports its own exit status and
 # seconds and is judged on its own; a step that is missing from the output
 # fails the run.
@@ -55,9 +56,10 @@ cp "$root/tests/settings_check_test.sh" "$root/tests/settings_writer_test.sh" "$
 cp "$root/tests/screen/take_screens.sh" "$payload/"
 cp "$root/package/krelvashimon.ini" "$payload/package/"
 cp "$root/tests/installer_test.sh" "$payload/tests/"
+mkdir -p "$payload/scripts"; cp "$root/scripts/wine.sh" "$payload/scripts/"
 printf '%s\n' "${selected[@]}" >"$payload/steps"
 # The installer's step and the screen test's installer pages need the release.
-if chosen installer || chosen screens; then
+if chosen installer || chosen installer_wow64 || chosen screens; then
   KRELVASHIMON_DIST="$payload" KRELVASHIMON_BUILD="$build" "$root/scripts/package" >/dev/null ||
     { echo "FAIL: cannot build the installer"; exit 1; }
 fi
@@ -73,6 +75,17 @@ step() {
 # In the emulated VM the rows that only repeat the 64-bit twins' are left to
 # them (doc/testing.md).
 once=${KRELVASHIMON_IN_EMULATED_VM:+once}
+# The 32-bit installer on 64-bit Windows: wine64 in a 64-bit prefix of its
+# own, which runs it through WoW64. Not in the emulated VM, where making
+# that prefix takes some 11 minutes and overfills the guest's disk.
+installer_wow64() {
+  if [ -n "${KRELVASHIMON_IN_EMULATED_VM:-}" ]; then
+    echo "installer (shipped 32-bit installer through WoW64): not run in the emulated VM, where a 64-bit Wine prefix takes some 11 minutes to make and overfills the guest's disk"
+    return 0
+  fi
+  bash tests/installer_test.sh --wow64 krelvashimon-1.31-installer.exe krelvashimon.dll abi_host.exe hold_file.exe \
+    run_command_line.exe "shipped 32-bit installer through WoW64 under $(wine --version)"
+}
 # One Wine server for the whole run, rather than one started anew whenever
 # the last program of a step has ended.
 wineserver -p
@@ -95,6 +108,7 @@ step elevated_save env ELEVATED_SAVE_ROWS=${once:-all} bash tests/elevated_save_
   "shipped 32-bit program under $(wine --version)"
 step installer env INSTALLER_ROWS=${once:-all} bash tests/installer_test.sh krelvashimon-1.31-installer.exe \
   krelvashimon.dll abi_host.exe hold_file.exe run_command_line.exe "shipped 32-bit installer under $(wine --version)"
+step installer_wow64 installer_wow64
 step screens env SCREEN_PARTS=${once:+"menu settings"} bash take_screens.sh 32-bit outbox
 SCRIPT
 start=$(date +%s)
@@ -132,10 +146,15 @@ judge settings_writer 0 has_line '^settings writer (.*): \([0-9]*\) of \1 rows a
 judge save_fault_sweep 0 has_line '^save fault sweep (32-bit build under .*): \([0-9]*\) injection points, \1 kept the file$'
 judge elevated_save 0 has_line '^elevated save (.*): \([0-9]*\) of \1 rows as expected$'
 judge installer 0 has_line '^installer (.*): \([0-9]*\) of \1 rows as expected$'
+if [ "$in_vm" = vm ]; then
+  judge installer_wow64 0 has_line '^installer (.*): not run in the emulated VM, '
+else
+  judge installer_wow64 0 has_line '^installer (.*): \([0-9]*\) of \1 rows as expected$'
+fi
 judge screens 0 has_line '^== 32-bit: all screen checks passed$'
 if chosen screens; then
   pictures=21; [ "$in_vm" = vm ] && pictures=2
   bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" $pictures || failed=1
 fi
-echo "32-bit steps' seconds: $(sed -n 's/^== end \([a-z_]*\): exit [0-9]* (\([0-9]*\) s)$/\1 \2/p' <<<"$out" | paste -sd, | sed 's/,/, /g')"
+echo "32-bit steps' seconds: $(sed -n 's/^== end \([a-z0-9_]*\): exit [0-9]* (\([0-9]*\) s)$/\1 \2/p' <<<"$out" | paste -sd, | sed 's/,/, /g')"
 [ $failed -eq 0 ] || { tail -30 "$payload.stderr"; exit 1; }
