@@ -107,7 +107,9 @@ report "no password, key or certificate file in the release, the build tree or t
 verify() { "$root/scripts/verify-release" "$1" >"$work/verify-release.out" 2>&1; }
 verify "$dist"; status=$?
 [ $status -eq 0 ] || fail "verify-release exited $status: $(cat "$work/verify-release.out")"
-[ "$(grep -c '^same ' "$work/verify-release.out")" = 5 ] || fail "not five files the same: $(cat "$work/verify-release.out")"
+same_files=$((5 + ${#languages[@]}))
+[ "$(grep -c '^same ' "$work/verify-release.out")" = $same_files ] ||
+  fail "not $same_files files the same: $(cat "$work/verify-release.out")"
 report "verify-release: the signed release is this checkout's build with its signatures"
 cp "$work/verify-release.out" "$work/good.out"
 
