@@ -1,7 +1,7 @@
 // What the settings window shows and what a screen reader hears, in the
 // language it opened in: `window_fit [--announce]` waits up to 60 s for the
 // settings window (the top-level window with a settings-file label, control
-// 119), then prints a line per visible control:
+// 119), then prints a line per control:
 //   "fits|CLIPPED: ID CLASS text WIDTH/ROOM" for a text a person reads, as
 //   measured with the control's own font against the room the control has
 //   for it (a check box's room is beside its box; a list's, each entry
@@ -119,8 +119,9 @@ void text_of(HWND control, wchar_t* text, int room) {
     SendMessageW(control, WM_GETTEXT, static_cast<WPARAM>(room), reinterpret_cast<LPARAM>(text));
 }
 
+// Every control's text is measured, those shown only at times (Save as
+// administrator, Move the copy aside) too; only those shown are heard.
 BOOL CALLBACK visit(HWND control, LPARAM) {
-    if (!IsWindowVisible(control)) return TRUE;
     static wchar_t kind[64], text[4096];
     GetClassNameW(control, kind, 64);
     text_of(control, text, 4096);
@@ -145,7 +146,7 @@ BOOL CALLBACK visit(HWND control, LPARAM) {
             measure(control, id, L"ComboBox entry", text, width - GetSystemMetrics(SM_CXVSCROLL) - 6);
         }
     }
-    if (style & WS_TABSTOP) hear(control, id);
+    if ((style & WS_TABSTOP) && IsWindowVisible(control)) hear(control, id);
     return TRUE;
 }
 

@@ -38,7 +38,8 @@
 # SCREEN_PARTS names the parts to take, default all: explorer (steps 1 to
 # 4), menu (step 5, the View menu's picture), menu-steps (6 to 8, with
 # menu), settings (step 9, the window's first picture), settings-steps (10
-# to 14b, with settings) and installer (15).
+# to 14b, with settings), installer (15) and languages (16, where the folder
+# holds window_fit.exe and languages/ with each language's DLL and text).
 #
 # Exits non-zero when the display, a window or the box does not appear, or
 # the host does not finish its menu request after the box is answered.
@@ -503,6 +504,49 @@ if [ -f krelvashimon-settings.exe ] && wanted settings; then
   rm -f krelvashimon.ini player.exe
   popd >/dev/null
   rm -rf "$installed"
+fi
+
+# The settings window in each language (each a Wine process started with
+# that language as the user's), and in the pseudo-language, whose every
+# text is 40 % longer, in place of German: LABEL-settings-language-TAG.
+# window_fit.exe measures every text against its control and reads every
+# control Tab reaches through Active Accessibility; the labels must be the
+# language's own (languages/TAG.txt).
+if [ -f krelvashimon-settings.exe ] && [ -f window_fit.exe ] && [ -d languages ] && wanted languages; then
+  echo "== $label 16. the settings window in every language and in one 40 % longer: nothing clipped, every control named"
+  for row in "en en_US" "de de_DE" "fr fr_FR" "es es_ES" "it it_IT" "pt-BR pt_BR" "pl pl_PL" "ru ru_RU" "ja ja_JP" \
+    "zh-CN zh_CN" "qps-ploc de_DE"; do
+    read -r tag locale <<<"$row"
+    folder=$work/language-$tag
+    mkdir -p "$folder/languages"
+    cp krelvashimon-settings.exe window_fit.exe "$folder/"
+    if [ "$tag" = qps-ploc ]; then cp languages/qps-ploc.dll "$folder/languages/de.dll"
+    elif [ "$tag" != en ]; then cp "languages/$tag.dll" "$folder/languages/"; fi
+    desktop=krelvashimon-language-$tag
+    (cd "$folder" && LC_ALL=$locale.UTF-8 LANG=$locale.UTF-8 in_desktop "$desktop" ./krelvashimon-settings.exe &)
+    # The window's own desktop first: a program started in a desktop that
+    # does not exist yet would own it, and never return.
+    wait_for_window "$desktop - Wine desktop" || fail "$tag: no desktop"
+    (cd "$folder" && LC_ALL=$locale.UTF-8 LANG=$locale.UTF-8 in_desktop "$desktop" ./window_fit.exe --announce) |
+      tr -d '\r' >"$work/fit-$tag"
+    picture "$desktop" "settings-language-$tag"
+    echo "$tag: $(tail -1 "$work/fit-$tag")"
+    # Wine's explorer does not pass the program's exit status on: its last line says.
+    [ "$(tail -1 "$work/fit-$tag")" = "0 clipped, 0 reached without a name" ] ||
+      fail "$tag: $(grep -E '^CLIPPED|^no settings window|""$' "$work/fit-$tag" | head -5)"
+    grep -qx 'announced: yes' "$work/fit-$tag" || fail "$tag: a change of the warnings was not announced"
+    names=$(grep -c '^hears: \(102\|106\) ' "$work/fit-$tag")
+    browse=$(grep '^hears: \(102\|106\) ' "$work/fit-$tag" | sed 's/^hears: [0-9]* [^"]*//' | sort -u | wc -l)
+    [ "$names" -eq 2 ] && [ "$browse" -eq 2 ] || fail "$tag: the two Browse buttons are not told apart by their names"
+    grep -q '^hears: 114 ' "$work/fit-$tag" || fail "$tag: the settings file's path cannot be reached with Tab"
+    # The language's own words, from its text file (the pseudo-language's
+    # are English made longer).
+    if [ -f "languages/$tag.txt" ]; then
+      want=$(sed -n 's/^window\.settings_file_label = //p' "languages/$tag.txt" | sed 's/&\(.\)/\1/')
+      grep -qF "fits: 119 Static \"$want\"" "$work/fit-$tag" || fail "$tag: the window does not say [$want]"
+    fi
+    "$wine" explorer "/desktop=$desktop,1024x768" taskkill /im krelvashimon-settings.exe >/dev/null 2>&1
+  done
 fi
 
 installer=krelvashimon-1.31-installer.exe
