@@ -508,20 +508,27 @@ fi
 
 # The settings window in each language (each a Wine process started with
 # that language as the user's), and in the pseudo-language, whose every
-# text is 40 % longer, in place of German: LABEL-settings-language-TAG.
+# text is 40 % longer, in place of German: LABEL-settings-language-TAG; and
+# in English where German's file is damaged (broken: bytes that are no
+# image) or not a language file (foreign: a program).
 # window_fit.exe measures every text against its control and reads every
 # control Tab reaches through Active Accessibility; the labels must be the
 # language's own (languages/TAG.txt).
 if [ -f krelvashimon-settings.exe ] && [ -f window_fit.exe ] && [ -d languages ] && wanted languages; then
   echo "== $label 16. the settings window in every language and in one 40 % longer: nothing clipped, every control named"
   for row in "en en_US" "de de_DE" "fr fr_FR" "es es_ES" "it it_IT" "pt-BR pt_BR" "pl pl_PL" "ru ru_RU" "ja ja_JP" \
-    "zh-CN zh_CN" "qps-ploc de_DE"; do
+    "zh-CN zh_CN" "qps-ploc de_DE" "broken de_DE" "foreign de_DE"; do
     read -r tag locale <<<"$row"
     folder=$work/language-$tag
     mkdir -p "$folder/languages"
     cp krelvashimon-settings.exe window_fit.exe "$folder/"
-    if [ "$tag" = qps-ploc ]; then cp languages/qps-ploc.dll "$folder/languages/de.dll"
-    elif [ "$tag" != en ]; then cp "languages/$tag.dll" "$folder/languages/"; fi
+    case $tag in
+      qps-ploc) cp languages/qps-ploc.dll "$folder/languages/de.dll" ;;
+      broken) { printf 'MZ'; head -c 4000 /dev/urandom; } >"$folder/languages/de.dll" ;;
+      foreign) cp window_fit.exe "$folder/languages/de.dll" ;;
+      en) ;;
+      *) cp "languages/$tag.dll" "$folder/languages/" ;;
+    esac
     desktop=krelvashimon-language-$tag
     (cd "$folder" && LC_ALL=$locale.UTF-8 LANG=$locale.UTF-8 in_desktop "$desktop" ./krelvashimon-settings.exe &)
     # The window's own desktop first: a program started in a desktop that
@@ -541,10 +548,13 @@ if [ -f krelvashimon-settings.exe ] && [ -f window_fit.exe ] && [ -d languages ]
     grep -q '^hears: 114 ' "$work/fit-$tag" || fail "$tag: the settings file's path cannot be reached with Tab"
     # The language's own words, from its text file (the pseudo-language's
     # are English made longer).
+    want=
     if [ -f "languages/$tag.txt" ]; then
       want=$(sed -n 's/^window\.settings_file_label = //p' "languages/$tag.txt" | sed 's/&\(.\)/\1/')
-      grep -qF "fits: 119 Static \"$want\"" "$work/fit-$tag" || fail "$tag: the window does not say [$want]"
+    elif [ "$tag" != qps-ploc ]; then
+      want="Settings file:"
     fi
+    [ -z "$want" ] || grep -qF "fits: 119 Static \"$want\"" "$work/fit-$tag" || fail "$tag: the window does not say [$want]"
     "$wine" explorer "/desktop=$desktop,1024x768" taskkill /im krelvashimon-settings.exe >/dev/null 2>&1
   done
 fi
