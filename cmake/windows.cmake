@@ -232,6 +232,8 @@ endif()
 windows_program(krelvashimon-host host/windows_host.cpp ${SETTINGS_CHECK_SOURCES} settings_file/system_win32.cpp
                 host/host_platform_win32.cpp
                 platform/platform_win32.cpp)
+# Shipped, so compiled for the least size, as the settings window is.
+target_compile_options(krelvashimon-host PRIVATE -Oz -ffunction-sections -fdata-sections)
 windows_resources(krelvashimon-host host/host.rc host/host.manifest)
 windows_version_details(krelvashimon-host krelvashimon-host.exe APP "krelvashimon settings check and set command")
 windows_program(hold_file tests/hold_file.cpp)
