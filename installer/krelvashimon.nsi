@@ -8,7 +8,12 @@
 ;   makensis -WX -DVERSION=1.31 -DSTAGE=FOLDER -DOUTFILE=FILE krelvashimon.nsi
 ; (VERSION from the repository's VERSION file, as major.minor).
 ; STAGE holds krelvashimon.dll, krelvashimon-settings.exe,
-; krelvashimon-host.exe, krelvashimon.ini, README.txt and LICENSE.txt.
+; krelvashimon-host.exe, krelvashimon.ini, README.txt, LICENSE.txt and
+; languages\TAG.dll, the settings window's languages.
+;
+; It speaks the user's language where it has it (NSIS chooses by the
+; language of Windows, English otherwise): Modern UI's own texts, and ours
+; from one file per language beside this one (en.nsh, de.nsh, ...).
 ;
 ; Silent use: krelvashimon-1.31-installer.exe /S /D=C:\path\to\player
 ; Exit status: 0 installed; 1 cancelled by the user; 2 nothing changed
@@ -77,17 +82,17 @@ Var relaunched      ; 1: started with /ELEVATED by an installer without them
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_PAGE_CUSTOMFUNCTION_PRE skip_when_relaunched
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
-!define MUI_PAGE_HEADER_TEXT "The player's folder"
-!define MUI_PAGE_HEADER_SUBTEXT "Where is quelmodrin installed?"
-!define MUI_DIRECTORYPAGE_TEXT_TOP "Choose the folder that holds the player's program, quelmodrin.exe. The component goes into the components folder inside it, where the player loads it from; the settings window goes beside the player."
-!define MUI_DIRECTORYPAGE_TEXT_DESTINATION "The player's folder"
+!define MUI_PAGE_HEADER_TEXT "$(folder_title)"
+!define MUI_PAGE_HEADER_SUBTEXT "$(folder_subtitle)"
+!define MUI_DIRECTORYPAGE_TEXT_TOP "$(folder_text)"
+!define MUI_DIRECTORYPAGE_TEXT_DESTINATION "$(folder_box)"
 !define MUI_PAGE_CUSTOMFUNCTION_PRE skip_when_relaunched
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE player_folder_leave
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom summary_page
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN
-!define MUI_FINISHPAGE_RUN_TEXT "Open the settings window now"
+!define MUI_FINISHPAGE_RUN_TEXT "$(open_settings)"
 !define MUI_FINISHPAGE_RUN_FUNCTION open_settings_window
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW finish_show
 !insertmacro MUI_PAGE_FINISH
@@ -95,7 +100,27 @@ Page custom summary_page
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
+; The first language is the one for a Windows in none of the others.
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "German"
+!insertmacro MUI_LANGUAGE "French"
+!insertmacro MUI_LANGUAGE "Spanish"
+!insertmacro MUI_LANGUAGE "Italian"
+!insertmacro MUI_LANGUAGE "PortugueseBR"
+!insertmacro MUI_LANGUAGE "Polish"
+!insertmacro MUI_LANGUAGE "Russian"
+!insertmacro MUI_LANGUAGE "Japanese"
+!insertmacro MUI_LANGUAGE "SimpChinese"
+!include /CHARSET=UTF8 "${__FILEDIR__}/en.nsh"
+!include /CHARSET=UTF8 "${__FILEDIR__}/de.nsh"
+!include /CHARSET=UTF8 "${__FILEDIR__}/fr.nsh"
+!include /CHARSET=UTF8 "${__FILEDIR__}/es.nsh"
+!include /CHARSET=UTF8 "${__FILEDIR__}/it.nsh"
+!include /CHARSET=UTF8 "${__FILEDIR__}/pt-BR.nsh"
+!include /CHARSET=UTF8 "${__FILEDIR__}/pl.nsh"
+!include /CHARSET=UTF8 "${__FILEDIR__}/ru.nsh"
+!include /CHARSET=UTF8 "${__FILEDIR__}/ja.nsh"
+!include /CHARSET=UTF8 "${__FILEDIR__}/zh-CN.nsh"
 
 ; find_player: sets $player to the first .exe in $INSTDIR that is not one
 ; of ours, or to "".
@@ -133,9 +158,9 @@ Function ${prefix}require_writable
       FileClose $R1
       Return
     ${EndIf}
-    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$R0 is in use.$\r$\n$\r$\nClose the player and the settings window, then choose Retry. Nothing has been changed yet." /SD IDCANCEL IDRETRY retry
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(in_use)" /SD IDCANCEL IDRETRY retry
     SetErrorLevel 2
-    Abort "$R0 is in use: nothing was changed."
+    Abort "$(in_use_stop)"
     retry:
   ${Loop}
 FunctionEnd
@@ -252,8 +277,9 @@ FunctionEnd
 !insertmacro rights_without_administrators ""
 
 ; decide_for_all_users: $for_all_users is 0 when a user without
-; administrator rights could put a file into $INSTDIR or its components
-; folder, change who may, or move them or a folder above them away; else 1.
+; administrator rights could put a file into $INSTDIR or its components or
+; languages folder, change who may, or move them or a folder above them
+; away; else 1.
 Function decide_for_all_users
   StrCpy $for_all_users 0
   StrCpy $R0 $INSTDIR
@@ -263,6 +289,11 @@ Function decide_for_all_users
   ${IfThen} $R9 = 1 ${|} Return ${|}
   ${If} ${FileExists} "$INSTDIR\components\*.*"
     StrCpy $R0 "$INSTDIR\components"
+    Call rights_without_administrators
+    ${IfThen} $R9 = 1 ${|} Return ${|}
+  ${EndIf}
+  ${If} ${FileExists} "$INSTDIR\languages\*.*"
+    StrCpy $R0 "$INSTDIR\languages"
     Call rights_without_administrators
     ${IfThen} $R9 = 1 ${|} Return ${|}
   ${EndIf}
@@ -388,20 +419,20 @@ Function folder_refusal
   StrCpy $2 $INSTDIR $2
   ${If} $0 <= 3
   ${AndIf} $1 == ":"
-    StrCpy $R9 "$INSTDIR is the root of a drive."
+    StrCpy $R9 "$(drive_root)"
   ${ElseIf} $INSTDIR == $WINDIR
   ${OrIf} $2 == "$WINDIR\"
-    StrCpy $R9 "$INSTDIR is the Windows folder or a folder inside it."
+    StrCpy $R9 "$(windows_folder)"
   ${ElseIf} $INSTDIR == $PROGRAMFILES32
   ${OrIf} $INSTDIR == $PROGRAMFILES64
-    StrCpy $R9 "$INSTDIR is a Program Files folder itself, not a program's folder inside it."
+    StrCpy $R9 "$(program_files)"
   ${EndIf}
 FunctionEnd
 
 ; refuse_and_quit WHY: says why in a box (silently, only in the exit
 ; status) and ends with exit status 2, before anything changed.
 !macro refuse_and_quit WHY
-  MessageBox MB_OK|MB_ICONSTOP "${WHY}$\r$\n$\r$\nNothing was installed." /SD IDOK
+  MessageBox MB_OK|MB_ICONSTOP "${WHY}$\r$\n$\r$\n$(nothing_installed)" /SD IDOK
   SetErrorLevel 2
   Quit
 !macroend
@@ -431,7 +462,7 @@ Function .onInit
   ${Loop}
   ${If} $INSTDIR == ""
   ${AndIf} $R8 = 1
-    !insertmacro refuse_and_quit "The folder given with /D= is not a valid folder: it must be a full path (not a drive's root, not in quotes) on a drive that exists."
+    !insertmacro refuse_and_quit "$(invalid_d)"
   ${EndIf}
   ${If} $INSTDIR == ""
     ReadRegStr $INSTDIR HKCU "${UNINSTALL_KEY}" "InstallLocation"
@@ -455,11 +486,11 @@ Function .onInit
     ${EndIf}
     Call find_player
     ${If} $player == ""
-      !insertmacro refuse_and_quit "This folder holds no program (.exe): $INSTDIR"
+      !insertmacro refuse_and_quit "$(no_program)"
     ${EndIf}
     ${If} ${Silent}
     ${AndIfNot} ${FileExists} "$INSTDIR\quelmodrin.exe"
-      !insertmacro refuse_and_quit "This folder holds no quelmodrin.exe: $INSTDIR"
+      !insertmacro refuse_and_quit "$(no_player)"
     ${EndIf}
     Call for_whom
   ${EndIf}
@@ -472,9 +503,9 @@ Function for_whom
   Call decide_for_all_users
   ${If} $relaunched = 1
     ${If} $for_all_users = 0
-      !insertmacro refuse_and_quit "$INSTDIR can be changed without administrator rights; such a folder gets an install for one user, made without them."
+      !insertmacro refuse_and_quit "$(folder_for_one_user)"
     ${ElseIf} $elevated = 0
-      !insertmacro refuse_and_quit "Administrator rights were not granted."
+      !insertmacro refuse_and_quit "$(rights_not_granted)"
     ${EndIf}
   ${ElseIf} $for_all_users = 1
   ${AndIf} $elevated = 0
@@ -488,7 +519,7 @@ Function for_whom
     Call start_elevated
     ${If} $R2 == ""
       ShowWindow $HWNDPARENT ${SW_SHOW}
-      MessageBox MB_OK|MB_ICONEXCLAMATION "$INSTDIR can only be changed with administrator rights, which were not granted. Nothing has been changed." /SD IDOK
+      MessageBox MB_OK|MB_ICONEXCLAMATION "$(rights_needed)" /SD IDOK
       ${If} ${Silent}
         SetErrorLevel 2
         Quit
@@ -512,16 +543,16 @@ Function player_folder_leave
   Call full_folder_name
   Call folder_refusal
   ${If} $R9 != ""
-    MessageBox MB_OK|MB_ICONSTOP "$R9$\r$\n$\r$\nChoose the folder that holds the player's program, quelmodrin.exe."
+    MessageBox MB_OK|MB_ICONSTOP "$R9$\r$\n$\r$\n$(choose_player_folder)"
     Abort
   ${EndIf}
   Call find_player
   ${If} $player == ""
-    MessageBox MB_OK|MB_ICONEXCLAMATION "This folder holds no program (.exe):$\r$\n$INSTDIR$\r$\n$\r$\nChoose the folder that holds the player's program, quelmodrin.exe. The player loads components only from the components folder beside it, so the component would never be loaded from here."
+    MessageBox MB_OK|MB_ICONEXCLAMATION "$(no_program_chosen)"
     Abort
   ${EndIf}
   ${IfNot} ${FileExists} "$INSTDIR\quelmodrin.exe"
-    MessageBox MB_YESNO|MB_DEFBUTTON2|MB_ICONQUESTION "This folder holds no quelmodrin.exe, but another program:$\r$\n$INSTDIR\$player$\r$\n$\r$\nInstall the component for $player anyway? Only a quelmodrin player loads it." IDYES other_program_confirmed
+    MessageBox MB_YESNO|MB_DEFBUTTON2|MB_ICONQUESTION "$(other_program)" IDYES other_program_confirmed
     Abort
     other_program_confirmed:
   ${EndIf}
@@ -529,25 +560,25 @@ Function player_folder_leave
 FunctionEnd
 
 Function summary_page
-  !insertmacro MUI_HEADER_TEXT "Ready to install" "What will be installed, for the player $player"
+  !insertmacro MUI_HEADER_TEXT "$(summary_title)" "$(summary_subtitle)"
   nsDialogs::Create 1018
   Pop $0
   ${If} ${FileExists} "$INSTDIR\krelvashimon.ini"
-    StrCpy $1 "krelvashimon.ini: your settings, kept as they are"
+    StrCpy $1 "$(settings_kept)"
   ${Else}
-    StrCpy $1 "krelvashimon.ini: sample settings, each one explained"
+    StrCpy $1 "$(settings_sample)"
   ${EndIf}
   ${If} $for_all_users = 1
-    StrCpy $2 "In the Start menu of every user: krelvashimon settings"
+    StrCpy $2 "$(shortcut_every_user)"
   ${Else}
-    StrCpy $2 "In your Start menu: krelvashimon settings (for you alone: you can change this folder)"
+    StrCpy $2 "$(shortcut_this_user)"
   ${EndIf}
   ; The instance started elevated begins here: the folder is chosen.
   ${If} $relaunched = 1
     GetDlgItem $3 $HWNDPARENT 3
     EnableWindow $3 0
   ${EndIf}
-  ${NSD_CreateLabel} 0 0 100% 100% "In $INSTDIR\components:$\r$\n      krelvashimon.dll, the component$\r$\n$\r$\nIn $INSTDIR:$\r$\n      krelvashimon-settings.exe, the settings window$\r$\n      krelvashimon-host.exe, which checks and sets settings$\r$\n      krelvashimon-README.txt and krelvashimon-LICENSE.txt$\r$\n      $1$\r$\n      ${UNINSTALLER}$\r$\n$\r$\n$2$\r$\n$\r$\nClose the player before you go on."
+  ${NSD_CreateLabel} 0 0 100% 100% "$(summary)"
   Pop $0
   nsDialogs::Show
 FunctionEnd
@@ -572,11 +603,25 @@ Function open_settings_window
   ${EndIf}
 FunctionEnd
 
+; The settings window's languages: the files in STAGE\languages, listed
+; while this script is built, so that every check, removal and size below
+; names each one that the installer puts there, and no other.
+!tempfile LANGUAGE_FILES
+!system 'cd "${STAGE}/languages" && LC_ALL=C ls *.dll | sed "s/^/!insertmacro language_file /" >"${LANGUAGE_FILES}"' = 0
+; language_files FOLDER, MACRO: MACRO for each of them in FOLDER\languages.
+!macro language_files FOLDER MACRO
+  !include "${LANGUAGE_FILES}"
+!macroend
+!macro language_file NAME
+  !insertmacro ${MACRO} "${FOLDER}\languages\${NAME}"
+!macroend
+
 ; our_files FOLDER, MACRO: MACRO for each file that the installer puts into
 ; FOLDER, the uninstaller last.
 !macro our_files FOLDER MACRO
   !insertmacro ${MACRO} "${FOLDER}\components\krelvashimon.dll"
   !insertmacro ${MACRO} "${FOLDER}\krelvashimon-settings.exe"
+  !insertmacro language_files "${FOLDER}" ${MACRO}
   !insertmacro ${MACRO} "${FOLDER}\krelvashimon-host.exe"
   !insertmacro ${MACRO} "${FOLDER}\krelvashimon-README.txt"
   !insertmacro ${MACRO} "${FOLDER}\krelvashimon-LICENSE.txt"
@@ -600,9 +645,9 @@ Section "krelvashimon" main
   SectionIn RO
   Call find_player
   ${If} $player == ""
-    MessageBox MB_OK|MB_ICONSTOP "This folder holds no program (.exe): $INSTDIR. Nothing was installed." /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "$(no_program)$\r$\n$\r$\n$(nothing_installed)" /SD IDOK
     SetErrorLevel 2
-    Abort "No player in $INSTDIR: nothing was installed."
+    Abort "$(no_player_stop)"
   ${EndIf}
   ${If} $for_all_users = 1
     SetShellVarContext all
@@ -637,6 +682,8 @@ Section "krelvashimon" main
   !insertmacro our_files $INSTDIR delete
   SetOutPath "$INSTDIR\components"
   File "${STAGE}/krelvashimon.dll"
+  SetOutPath "$INSTDIR\languages"
+  File "${STAGE}/languages/*.dll"
   SetOutPath "$INSTDIR"
   File "${STAGE}/krelvashimon-settings.exe"
   File "${STAGE}/krelvashimon-host.exe"
@@ -653,6 +700,7 @@ Section "krelvashimon" main
   ${If} $R6 != ""
     ReadRegDWORD $R4 SHCTX "${UNINSTALL_KEY}" "CreatedComponentsFolder"
     !insertmacro our_files $R6 delete
+    RMDir "$R6\languages"
     ${IfThen} $R4 = 1 ${|} RMDir "$R6\components" ${|}
   ${EndIf}
   !insertmacro our_files $INSTDIR add_size
@@ -694,7 +742,7 @@ Function un.onInit
   ${If} ${ShellVarContextAll}
   ${AndIf} $elevated = 0
     ${If} $EXEDIR == $INSTDIR
-      MessageBox MB_OK|MB_ICONSTOP "Administrator rights were not granted: nothing was removed." /SD IDOK
+      MessageBox MB_OK|MB_ICONSTOP "$(un_rights_not_granted)" /SD IDOK
       SetErrorLevel 2
       Quit
     ${EndIf}
@@ -718,6 +766,8 @@ Section "un.krelvashimon" un_main
     RMDir "$INSTDIR\components"
   ${EndIf}
   Delete "$INSTDIR\krelvashimon-settings.exe"
+  !insertmacro language_files $INSTDIR delete
+  RMDir "$INSTDIR\languages"
   Delete "$INSTDIR\krelvashimon-host.exe"
   Delete "$INSTDIR\krelvashimon-README.txt"
   Delete "$INSTDIR\krelvashimon-LICENSE.txt"
@@ -729,7 +779,7 @@ Section "un.krelvashimon" un_main
   Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
 SectionEnd
 
-Section /o "un.Also remove my settings" un_settings
+Section /o "un.$(un_settings_section)" un_settings
   Delete "$INSTDIR\krelvashimon.ini"
 SectionEnd
 
@@ -749,6 +799,8 @@ Function un.require_removable
 FunctionEnd
 
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${un_main} "The component, the settings window, the host program, the notes and the Start-menu shortcut."
-  !insertmacro MUI_DESCRIPTION_TEXT ${un_settings} "Also delete krelvashimon.ini. Left unticked, your settings stay for a later install."
+  !insertmacro MUI_DESCRIPTION_TEXT ${un_main} "$(un_main_description)"
+  !insertmacro MUI_DESCRIPTION_TEXT ${un_settings} "$(un_settings_description)"
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_END
+
+!delfile "${LANGUAGE_FILES}"

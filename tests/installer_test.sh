@@ -12,8 +12,17 @@
 # and command line that the installer refuses, with every file and the
 # Uninstall entries as they were; players found through the entries of the
 # user and of both registry views; and an install moved to a second folder.
-# With INSTALLER_ROWS=once, only the first install and its quiet uninstall
-# run.
+# The settings window's language files (languages\TAG.dll, each as
+# SHA256SUMS beside the installer lists it) go wherever the window goes,
+# and the uninstall removes them and their folder, unless another's file is
+# left in it. With INSTALLER_ROWS=once, only the first install and its
+# quiet uninstall run.
+#
+# With --wine64, also what a person reads in the language Windows shows
+# (Wine takes it from LANG): a page and a box in German, a box in each of
+# the other languages, and English for a language the installer lacks,
+# read by window_text.exe (beside abi_host.exe) under Wine's display-less
+# driver, which only a prefix of the run's own may be switched to.
 #
 # With --wow64, the 32-bit installer on 64-bit Windows instead, where it
 # runs through WoW64: its default folder under "C:\Program Files (x86)", its
@@ -43,8 +52,19 @@ if [ "$1" = --wine64 ] || [ "$1" = --wow64 ]; then
   source "$(dirname "$0")/../scripts/wine.sh"
   wine_prefix "$work/prefix"
   wine=$WINE64 stop_wine=wine_stop
+  # Windows without a display; the server that read the setting ends first.
+  if [ "$mode" = wine64 ]; then
+    "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+    timeout 60 "$WINESERVER" -w
+  fi
 fi
 label=$6
+# The language files, as "HASH  languages/TAG.dll", from the release's list.
+mapfile -t language_sums < <(sed -n 's|^\([0-9a-f]\{64\}\)  [^/]*/\(languages/[^/]*\.dll\)$|\1  \2|p' \
+  "$(dirname "$1")/SHA256SUMS" 2>/dev/null)
+languages=("${language_sums[@]#*  }")
+[ ${#languages[@]} -gt 0 ] || { echo "FAIL: $(dirname "$1")/SHA256SUMS lists no languages/*.dll"; exit 1; }
+window_text=$(cd "$(dirname "$3")" && pwd)/window_text.exe
 cleanup() { [ -n "$holder" ] && kill "$holder" 2>/dev/null; $stop_wine; rm -rf "$work"; }
 trap cleanup EXIT
 cp "$1" "$work/installer.exe"; cp "$2" "$work/krelvashimon.dll"; cp "$3" "$work/abi_host.exe"
@@ -105,8 +125,19 @@ value() { sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p" <<<"$2" | sed 's/\\\\/\\/g; s/\\"
 # until_gone FILE: waits up to 60 s (the uninstaller runs from a copy of
 # itself, after its own process has ended).
 until_gone() { local i; for i in $(seq 120); do [ -e "$1" ] || return 0; sleep 0.5; done; return 1; }
-ours=(components/krelvashimon.dll krelvashimon-settings.exe krelvashimon-host.exe krelvashimon-README.txt
-      krelvashimon-LICENSE.txt krelvashimon-uninstall.exe)
+ours=(components/krelvashimon.dll krelvashimon-settings.exe "${languages[@]}" krelvashimon-host.exe
+      krelvashimon-README.txt krelvashimon-LICENSE.txt krelvashimon-uninstall.exe)
+# the_release_languages FOLDER: its languages folder holds the release's
+# language files, byte for byte, and no other file.
+the_release_languages() {
+  local line
+  for line in "${language_sums[@]}"; do
+    [ "$(sha256sum <"$1/${line#*  }" 2>/dev/null | cut -d' ' -f1)" = "${line%%  *}" ] ||
+      fail "${line#*  } is missing or not the release's"
+  done
+  [ "$(cd "$1" && find languages -type f 2>/dev/null | LC_ALL=C sort)" = "$(printf '%s\n' "${languages[@]}" | LC_ALL=C sort)" ] ||
+    fail "languages holds: $(cd "$1" && find languages 2>/dev/null | tr '\n' ' ')"
+}
 shortcut() { find "$drive_c/ProgramData" "$drive_c/users" -name 'krelvashimon settings.lnk' 2>/dev/null | head -1; }
 # installed_in FOLDER: the silent install without /D= went there, and its
 # quiet uninstall removes it.
@@ -201,6 +232,10 @@ case $(shortcut) in
 esac
 report "a folder the user may change: the entry under HKCU, the shortcut in the user's own Start menu"
 
+the_release_languages "$found"
+[ -f "$found/krelvashimon-settings.exe" ] || fail "no settings window for them"
+report "the settings window's languages beside it: ${#languages[@]} files in languages, each the release's"
+
 quiet=$(value QuietUninstallString "$user_values")
 [ "$quiet" = '"C:\Players\quelmodrin\krelvashimon-uninstall.exe" /S' ] || fail "QuietUninstallString is [$quiet]"
 run "$quiet"; status=$?
@@ -212,6 +247,10 @@ until_gone "$found/krelvashimon-uninstall.exe" || fail "the uninstaller is still
 [ -z "$(entry krelvashimon "$user_entries")$(entry krelvashimon)" ] || fail "the Uninstall entry is left"
 [ -z "$(shortcut)" ] || fail "the shortcut is left"
 report "the quiet uninstall there: the folder it made goes, the settings stay"
+
+for file in "${languages[@]}"; do [ -e "$found/$file" ] && fail "$file is left"; done
+[ -e "$found/languages" ] && fail "the languages folder is left: $(ls -A "$found/languages" | tr '\n' ' ')"
+report "the quiet uninstall there: the language files and their folder go"
 "$wine" reg delete "$entries\\quelmodrin" /f >/dev/null 2>&1
 if [ "${INSTALLER_ROWS:-all}" = once ]; then summary; exit; fi
 
@@ -226,6 +265,8 @@ cp abi_host.exe "$player/quelmodrin.exe"
 printf 'an older krelvashimon.dll' >"$player/components/krelvashimon.dll"
 printf 'an older settings window' >"$player/krelvashimon-settings.exe"
 printf 'the player'"'"'s own notes\r\n' >"$player/notes.txt"
+mkdir -p "$player/languages"; every_users "$player/languages"
+printf 'the player'"'"'s own language\r\n' >"$player/languages/player.lng"
 { printf '\xff\xfe'; printf '; mine\r\n[krelvashimon]\r\nmenu=Moja muzyka\r\npath=C:\\Музыка\r\n' | iconv -f UTF-8 -t UTF-16LE; } \
   >"$player/krelvashimon.ini"
 cp "$player/krelvashimon.ini" settings.before
@@ -271,7 +312,7 @@ report "the installed component, loaded from components by the test host, reads 
 # so that a write shows.
 printf 'an older krelvashimon.dll' >"$player/components/krelvashimon.dll"
 snapshot "$player" >before.snapshot
-for held_file in components/krelvashimon.dll krelvashimon-settings.exe; do
+for held_file in components/krelvashimon.dll krelvashimon-settings.exe "${languages[0]}"; do
   rm -f held
   (cd "$player/$(dirname "$held_file")" && exec "$wine" "$work/hold_file.exe" "$(basename "$held_file")") >held 2>/dev/null &
   holder=$!
@@ -315,6 +356,24 @@ kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null; holder=""
 "$wine" taskkill /f /im hold_file.exe >/dev/null 2>&1
 report "the settings window open: the quiet uninstall removes nothing, keeps the shortcut and the entry; in place it exits 2"
 
+# The settings window holds a language file while it shows that language.
+rm -f held
+(cd "$player/languages" && exec "$wine" "$work/hold_file.exe" "$(basename "${languages[0]}")") >held 2>/dev/null &
+holder=$!
+for _ in $(seq 150); do grep -q held held 2>/dev/null && break; sleep 0.2; done
+if grep -q held held; then
+  snapshot "$player" >before.snapshot
+  run "\"$player_windows\\krelvashimon-uninstall.exe\" /S _?=$player_windows"; status=$?
+  [ $status -eq 2 ] || fail "the uninstaller in place exited $status, want 2"
+  snapshot "$player" >after.snapshot
+  cmp -s before.snapshot after.snapshot || fail "files or the entry changed: $(diff before.snapshot after.snapshot | head -5)"
+else
+  fail "hold_file never held ${languages[0]}"
+fi
+kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null; holder=""
+"$wine" taskkill /f /im hold_file.exe >/dev/null 2>&1
+report "${languages[0]} held open: the uninstaller in place exits 2 and removes nothing"
+
 # 5. The quiet uninstall: what it put there goes; the settings file, the
 # player's files and the components folder that was there before stay.
 run "$quiet"; status=$?
@@ -327,6 +386,10 @@ cmp -s settings.before "$player/krelvashimon.ini" || fail "the settings file cha
 [ -f "$player/quelmodrin.exe" ] && [ -f "$player/notes.txt" ] || fail "the player's own files went"
 [ -d "$player/components" ] || fail "the player's components folder went"
 report "the quiet uninstall: its files and entry gone, the settings and the player's files kept"
+
+[ "$(cd "$player" && find languages | LC_ALL=C sort | tr '\n' ' ')" = "languages languages/player.lng " ] ||
+  fail "languages holds: $(cd "$player" && find languages | tr '\n' ' ')"
+report "the quiet uninstall: the language files go, a languages folder with another's file in it stays"
 
 # 6. What the installer refuses, silently: exit 2, every file on drive C:
 # and every Uninstall entry as they were. A player is registered, which a
@@ -402,6 +465,8 @@ for file in "${ours[@]}"; do
   [ -f "$second/$file" ] || fail "no $file in the second folder"
 done
 [ -e "$found/components" ] && fail "the components folder the first install made is left"
+[ -e "$found/languages" ] && fail "the languages folder is left in the first folder"
+the_release_languages "$second"
 [ -f "$found/krelvashimon.ini" ] || fail "the first folder's settings went"
 values=$(entry krelvashimon "$user_entries")
 [ "$(value InstallLocation "$values")" = 'C:\Second\quelmodrin' ] || fail "the entry names [$(value InstallLocation "$values")]"
@@ -410,5 +475,69 @@ run "$(value QuietUninstallString "$values")"
 until_gone "$second/krelvashimon-uninstall.exe" || fail "the second folder's uninstall did not finish"
 [ -d "$second/components" ] || fail "the uninstall removed the player's own components folder"
 report "a second folder moves the install: the first folder's files and the entry's values for it go"
+
+# 9. The language Windows shows (--wine64 only; see the top): what the
+# installer's windows say, read while they wait for a person, then ended.
+# shown_while LOCALE COMMAND_LINE WORDS...: starts it under that language,
+# and writes to shown.txt what its windows show once they show WORDS, or
+# once its window has shown for ten readings without them.
+shown_while() {
+  local locale=$1 command_line=$2; shift 2
+  local want words seen=0
+  KRELVASHIMON_COMMAND_LINE=$command_line LC_ALL=$locale LANG=$locale "$wine" run_command_line.exe >/dev/null 2>&1 &
+  for _ in $(seq 120); do
+    "$wine" "$window_text" "" 2>/dev/null | tr -d '\r' >shown.txt
+    want=0; for words in "$@"; do grep -qxF -- "$words" shown.txt || want=1; done
+    [ $want -eq 0 ] && break
+    grep -q '^window: .*krelvashimon' shown.txt && seen=$((seen + 1))
+    [ $seen -lt 10 ] || break
+    sleep 0.5
+  done
+  "$wine" taskkill /f /im installer.exe >/dev/null 2>&1
+  wait
+  for words in "$@"; do grep -qxF -- "$words" shown.txt || fail "no line [$words]"; done
+  [ ${#problems[@]} -eq 0 ] || problems+=("shown: $(tr '\n' '|' <shown.txt)")
+}
+if [ "$mode" = wine64 ]; then
+  # The elevated instance shows the summary page first: a page of ours in
+  # German, with Modern UI's own German around it; nothing is installed.
+  # (The folder's name is ASCII, which reaches the installer whether or not
+  # the C library has the German locale.)
+  german="$drive_c/Program Files/Spieler"
+  mkdir -p "$german"; cp abi_host.exe "$german/quelmodrin.exe"; every_users "$german"
+  shown_while de_DE.UTF-8 'installer.exe /ELEVATED /D=C:\Program Files\Spieler' \
+    'Static: Bereit zur Installation' \
+    'Static: Was installiert wird, für den Player quelmodrin.exe' \
+    'Static: In C:\Program Files\Spieler:' \
+    'Static:       krelvashimon-settings.exe, das Einstellungsfenster' \
+    'Static:       languages\*.dll, die Sprachen des Einstellungsfensters' \
+    'Static:       krelvashimon.ini: Beispieleinstellungen, jede erklärt' \
+    'Static: Im Startmenü aller Benutzer: krelvashimon settings' \
+    'Static: Schließen Sie den Player, bevor Sie fortfahren.' \
+    'Button: &Installieren'
+  grep -qF 'Ready to install' shown.txt && fail "English on the German page"
+  [ "$(ls "$german")" = quelmodrin.exe ] || fail "it installed: $(ls "$german" | tr '\n' ' ')"
+  report "a German Windows: the summary page in German"
+
+  # A /D= that names no folder: the box that says so, in each language,
+  # and in English where Windows speaks a language the installer lacks.
+  mapfile -t boxes <<'BOXES'
+de_DE.UTF-8|German|Der mit /D= angegebene Ordner ist ungültig: Er muss ein vollständiger Pfad (nicht das Stammverzeichnis eines Laufwerks, nicht in Anführungszeichen) auf einem vorhandenen Laufwerk sein.|Es wurde nichts installiert.
+fr_FR.UTF-8|French|Le dossier indiqué par /D= n'est pas un dossier valide : il doit s'agir d'un chemin complet (pas la racine d'un lecteur, pas entre guillemets) sur un lecteur qui existe.|Rien n'a été installé.
+es_ES.UTF-8|Spanish|La carpeta indicada con /D= no es una carpeta válida: debe ser una ruta completa (no la raíz de una unidad, no entre comillas) en una unidad que exista.|No se ha instalado nada.
+it_IT.UTF-8|Italian|La cartella indicata con /D= non è una cartella valida: deve essere un percorso completo (non la radice di un'unità, non tra virgolette) su un'unità esistente.|Non è stato installato nulla.
+pt_BR.UTF-8|Brazilian Portuguese|A pasta indicada com /D= não é uma pasta válida: ela deve ser um caminho completo (não a raiz de uma unidade, não entre aspas) em uma unidade existente.|Nada foi instalado.
+pl_PL.UTF-8|Polish|Folder podany w /D= nie jest prawidłowym folderem: musi to być pełna ścieżka (nie katalog główny dysku, nie w cudzysłowie) na istniejącym dysku.|Niczego nie zainstalowano.
+ru_RU.UTF-8|Russian|Папка, заданная параметром /D=, недопустима: нужен полный путь (не корневой каталог диска и не в кавычках) на существующем диске.|Ничего не установлено.
+ja_JP.UTF-8|Japanese|/D= で指定されたフォルダーは有効なフォルダーではありません。存在するドライブ上のフル パスを、引用符で囲まずに指定してください (ドライブのルートは指定できません)。|何もインストールされませんでした。
+zh_CN.UTF-8|Chinese (Simplified)|用 /D= 指定的文件夹无效：它必须是现有驱动器上的完整路径（不能是驱动器的根目录，也不能带引号）。|未安装任何内容。
+nl_NL.UTF-8|English, for a language the installer lacks|The folder given with /D= is not a valid folder: it must be a full path (not a drive's root, not in quotes) on a drive that exists.|Nothing was installed.
+BOXES
+  for box in "${boxes[@]}"; do
+    IFS='|' read -r locale language why nothing <<<"$box"
+    shown_while "$locale" 'installer.exe /D=C:\' "Static: $why" "Static: $nothing"
+    report "$locale: the box of a /D= that names no folder, in $language"
+  done
+fi
 
 summary
