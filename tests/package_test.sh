@@ -44,12 +44,14 @@ done
 # The installer, beside the archive: a 32-bit program that starts with the
 # user's own rights (it asks for an administrator's only where the player's
 # folder needs them), sharp at high DPI, importing only what Windows XP SP2
-# has, at most 272 KiB, its SHA-256 printed.
+# has, no larger than scripts/package's cap (largest=), its SHA-256 printed.
 installer=$(dirname "$archive")/krelvashimon-1.31-installer.exe
 [ -f "$installer" ] || { echo "FAIL: no installer beside the archive"; exit 1; }
 objdump -f "$installer" | grep -q "pei-i386" || { echo "FAIL: the installer is not 32-bit"; exit 1; }
 size=$(stat -c %s "$installer")
-[ "$size" -le 278528 ] || { echo "FAIL: the installer has $size bytes, more than 278528"; exit 1; }
+largest=$(sed -n 's/^largest=\([0-9]*\)$/\1/p' "$root/scripts/package")
+[ -n "$largest" ] || { echo "FAIL: no largest= in scripts/package"; exit 1; }
+[ "$size" -le "$largest" ] || { echo "FAIL: the installer has $size bytes, more than $largest"; exit 1; }
 grep -q "^SHA-256 $(sha256sum "$installer" | cut -d' ' -f1)  krelvashimon-1.31-installer.exe\$" <<<"$packaged" ||
   { echo "FAIL: package does not print the installer's SHA-256"; exit 1; }
 for want in 'requestedExecutionLevel level="asInvoker"' 'WindowsSettings">true</dpiAware>' \
