@@ -347,12 +347,13 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   # under wine64; the 32-bit one runs its silent install once under 32-bit
   # Wine.
   set(TWIN_INSTALLER ${CMAKE_BINARY_DIR}/twin/krelvashimon-${KRELVASHIMON_VERSION}-installer.exe)
+  file(GLOB installer_texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/installer/*.nsh)
   add_custom_command(OUTPUT ${TWIN_INSTALLER}
                      COMMAND ${CMAKE_COMMAND} -E env KRELVASHIMON_BUILD=${CMAKE_BINARY_DIR}
                              KRELVASHIMON_DIST=${CMAKE_BINARY_DIR}/twin KRELVASHIMON_INSTALLER_TARGET=amd64-unicode
                              bash ${CMAKE_SOURCE_DIR}/scripts/package
                      DEPENDS krelvashimon krelvashimon-host krelvashimon-settings language_dlls ${language_dlls}
-                             ${CMAKE_SOURCE_DIR}/installer/krelvashimon.nsi
+                             ${CMAKE_SOURCE_DIR}/installer/krelvashimon.nsi ${installer_texts}
                              ${CMAKE_SOURCE_DIR}/scripts/package ${CMAKE_SOURCE_DIR}/package/README.txt
                              ${CMAKE_SOURCE_DIR}/package/krelvashimon.ini
                      VERBATIM)
