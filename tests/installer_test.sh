@@ -125,6 +125,15 @@ value() { sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p" <<<"$2" | sed 's/\\\\/\\/g; s/\\"
 # until_gone FILE: waits up to 60 s (the uninstaller runs from a copy of
 # itself, after its own process has ended).
 until_gone() { local i; for i in $(seq 120); do [ -e "$1" ] || return 0; sleep 0.5; done; return 1; }
+# Ends hold_file and waits until its process is gone: until then the file
+# stays held, and a step right after it would find it in use.
+stop_holder() {
+  local i
+  kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null; holder=""
+  "$wine" taskkill /f /im hold_file.exe >/dev/null 2>&1
+  # (a path before the name: this script's own arguments name it too)
+  for i in $(seq 60); do pgrep --runstates RSD -f '[\\/]hold_file\.exe' >/dev/null || return 0; sleep 0.5; done
+}
 ours=(components/krelvashimon.dll krelvashimon-settings.exe "${languages[@]}" krelvashimon-host.exe
       krelvashimon-README.txt krelvashimon-LICENSE.txt krelvashimon-uninstall.exe)
 # the_release_languages FOLDER: its languages folder holds the release's
@@ -325,8 +334,7 @@ for held_file in components/krelvashimon.dll krelvashimon-settings.exe "${langua
   else
     fail "hold_file never held $held_file"
   fi
-  kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null; holder=""
-  "$wine" taskkill /f /im hold_file.exe >/dev/null 2>&1
+  stop_holder
   report "$held_file held open: the silent install exits $status, every file as it was"
 done
 
@@ -352,8 +360,7 @@ if grep -q held held; then
 else
   fail "hold_file never held krelvashimon-settings.exe"
 fi
-kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null; holder=""
-"$wine" taskkill /f /im hold_file.exe >/dev/null 2>&1
+stop_holder
 report "the settings window open: the quiet uninstall removes nothing, keeps the shortcut and the entry; in place it exits 2"
 
 # The settings window holds a language file while it shows that language.
@@ -370,8 +377,7 @@ if grep -q held held; then
 else
   fail "hold_file never held ${languages[0]}"
 fi
-kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null; holder=""
-"$wine" taskkill /f /im hold_file.exe >/dev/null 2>&1
+stop_holder
 report "${languages[0]} held open: the uninstaller in place exits 2 and removes nothing"
 
 # 5. The quiet uninstall: what it put there goes; the settings file, the
