@@ -2,6 +2,13 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
+# The settings window's language files, languages/TAG.dll, one for each
+# text of settings_window/languages/ in the tree at $1 (default ROOT).
+language_files() {
+  local text
+  for text in "${1:-$ROOT}"/settings_window/languages/*.txt; do echo "languages/$(basename "$text" .txt).dll"; done
+}
+
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 # Installs the Debian packages that are not there yet: apt-get update first,

@@ -16,7 +16,6 @@ constexpr UINT first_window_message = 1024;
 constexpr UINT first_word = 1536;
 constexpr UINT plural_rule_string = 1792;
 
-
 constexpr char english_window_sentences[] =
 #define SETTINGS_WINDOW_MESSAGE_TEXT(id, english) english "\0"
     SETTINGS_WINDOW_MESSAGES(SETTINGS_WINDOW_MESSAGE_TEXT)
@@ -47,16 +46,18 @@ bool load_text(UINT id, kvo::string8& out) {
     return out.get_length() > 0;
 }
 
-const char* cached(std::size_t index, UINT id, const char* english_text) {
-    if (!texts) return english_text;
+// The language's text, loaded once; null where it has none (English then).
+const char* translated(std::size_t index, UINT id) {
+    if (!texts) return nullptr;
     kvo::string8& text = texts->text[index];
-    if (!text.get_length() && !load_text(id, text)) return english_text;
+    if (!text.get_length() && !load_text(id, text)) return nullptr;
     return text.get_text();
 }
 
 const char* file_sentence(message id) {
     std::size_t index = static_cast<std::size_t>(id);
-    return cached(index, first_file_message + static_cast<UINT>(index), english(id));
+    const char* text = translated(index, first_file_message + static_cast<UINT>(index));
+    return text ? text : english(id);
 }
 
 // Words are "ENGLISH<TAB>WORD"; they are few and asked for seldom.
@@ -118,6 +119,6 @@ void choose_language() {
 
 const char* window_sentence(window_message id) {
     std::size_t index = static_cast<std::size_t>(id);
-    return cached(message_count + index, first_window_message + static_cast<UINT>(index),
-                  nth_text(english_window_sentences, index));
+    const char* text = translated(message_count + index, first_window_message + static_cast<UINT>(index));
+    return text ? text : nth_text(english_window_sentences, index);
 }

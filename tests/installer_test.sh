@@ -125,6 +125,16 @@ value() { sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p" <<<"$2" | sed 's/\\\\/\\/g; s/\\"
 # until_gone FILE: waits up to 60 s (the uninstaller runs from a copy of
 # itself, after its own process has ended).
 until_gone() { local i; for i in $(seq 120); do [ -e "$1" ] || return 0; sleep 0.5; done; return 1; }
+# start_holder FILE (under the player's folder): true once hold_file holds
+# it open.
+start_holder() {
+  local i
+  rm -f held
+  (cd "$player/$(dirname "$1")" && exec "$wine" "$work/hold_file.exe" "$(basename "$1")") >held 2>/dev/null &
+  holder=$!
+  for i in $(seq 150); do grep -q held held 2>/dev/null && return 0; sleep 0.2; done
+  return 1
+}
 # Ends hold_file and waits until its process is gone: until then the file
 # stays held, and a step right after it would find it in use.
 stop_holder() {
@@ -322,11 +332,7 @@ report "the installed component, loaded from components by the test host, reads 
 printf 'an older krelvashimon.dll' >"$player/components/krelvashimon.dll"
 snapshot "$player" >before.snapshot
 for held_file in components/krelvashimon.dll krelvashimon-settings.exe "${languages[0]}"; do
-  rm -f held
-  (cd "$player/$(dirname "$held_file")" && exec "$wine" "$work/hold_file.exe" "$(basename "$held_file")") >held 2>/dev/null &
-  holder=$!
-  for _ in $(seq 150); do grep -q held held 2>/dev/null && break; sleep 0.2; done
-  if grep -q held held; then
+  if start_holder "$held_file"; then
     run "installer.exe /S /D=$player_windows"; status=$?
     [ $status -ne 0 ] || fail "exit status 0 while $held_file was held"
     snapshot "$player" >after.snapshot
@@ -343,11 +349,7 @@ done
 # quiet uninstall's own process ends once that copy runs; with _?= the
 # uninstaller runs in place and its status is the caller's).
 quiet=$(value QuietUninstallString "$values")
-rm -f held
-(cd "$player" && exec "$wine" "$work/hold_file.exe" krelvashimon-settings.exe) >held 2>/dev/null &
-holder=$!
-for _ in $(seq 150); do grep -q held held 2>/dev/null && break; sleep 0.2; done
-if grep -q held held; then
+if start_holder krelvashimon-settings.exe; then
   snapshot "$player" >before.snapshot
   shortcut_before=$(shortcut)
   run "$quiet"
@@ -364,11 +366,7 @@ stop_holder
 report "the settings window open: the quiet uninstall removes nothing, keeps the shortcut and the entry; in place it exits 2"
 
 # The settings window holds a language file while it shows that language.
-rm -f held
-(cd "$player/languages" && exec "$wine" "$work/hold_file.exe" "$(basename "${languages[0]}")") >held 2>/dev/null &
-holder=$!
-for _ in $(seq 150); do grep -q held held 2>/dev/null && break; sleep 0.2; done
-if grep -q held held; then
+if start_holder "${languages[0]}"; then
   snapshot "$player" >before.snapshot
   run "\"$player_windows\\krelvashimon-uninstall.exe\" /S _?=$player_windows"; status=$?
   [ $status -eq 2 ] || fail "the uninstaller in place exited $status, want 2"

@@ -9,8 +9,8 @@ dll=$1 host=$2 window=$3
 packaged=$("$root/scripts/package") || { echo "FAIL: packaging failed"; exit 1; }
 archive=$(tail -1 <<<"$packaged")
 listing=$(cmake -E tar tf "$archive" | sort)
-languages=()
-for text in "$root"/settings_window/languages/*.txt; do languages+=("languages/$(basename "$text" .txt).dll"); done
+source "$root/scripts/lib.sh"
+mapfile -t languages < <(language_files)
 contents=(LICENSE.txt README.txt krelvashimon.dll krelvashimon-host.exe krelvashimon-settings.exe krelvashimon.ini
   "${languages[@]}")
 want=$(printf '%s\n' krelvashimon-1.31/ krelvashimon-1.31/languages/ "${contents[@]/#/krelvashimon-1.31/}" | sort)

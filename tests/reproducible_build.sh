@@ -9,7 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
 built=("build/win32/krelvashimon.dll" "build/win32/krelvashimon-host.exe" "build/win32/krelvashimon-settings.exe"
        "build/win64/krelvashimon.dll")
-for text in "$root"/settings_window/languages/*.txt; do built+=("build/win32/languages/$(basename "$text" .txt).dll"); done
+source "$root/scripts/lib.sh"
+mapfile -t -O ${#built[@]} built < <(language_files | sed 's|^|build/win32/|')
 for file in "${built[@]}"; do [ -f "$root/$file" ] || fail "missing $root/$file: build win32 and win64 first"; done
 elsewhere=$(mktemp -d)
 trap 'rm -rf "$elsewhere"' EXIT

@@ -69,8 +69,8 @@ dist=$work/dist
 KRELVASHIMON_DIST="$dist" KRELVASHIMON_BUILD="$win32" KRELVASHIMON_SIGN_PKCS12="$keys/signer.p12" \
   KRELVASHIMON_SIGN_PASSWORD_FILE="$keys/password" KRELVASHIMON_SIGNED_COPIES="$work/signed" \
   "$root/scripts/package" >"$work/package.out" 2>&1 || fail "packaging failed: $(tail -3 "$work/package.out")"
-languages=()
-for text in "$root"/settings_window/languages/*.txt; do languages+=("languages/$(basename "$text" .txt).dll"); done
+source "$root/scripts/lib.sh"
+mapfile -t languages < <(language_files)
 for file in krelvashimon.dll krelvashimon-host.exe krelvashimon-settings.exe "${languages[@]}" krelvashimon-uninstall.exe \
   "$folder-installer.exe"; do
   [ -f "$dist/signatures/$file.sig" ] || fail "no detached signature for $file"

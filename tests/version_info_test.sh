@@ -19,9 +19,9 @@ KRELVASHIMON_DIST="$work/dist" KRELVASHIMON_BUILD="$win32" "$root/scripts/packag
 mkdir -p "$work/32" "$work/64"
 cp "$win32/krelvashimon.dll" "$win32/krelvashimon-host.exe" "$win32/krelvashimon-settings.exe" "$work/32/"
 cp "$win64/krelvashimon.dll" "$win64/krelvashimon-host.exe" "$win64/krelvashimon-settings.exe" "$work/64/"
-tags=()
-for text in "$root"/settings_window/languages/*.txt; do tags+=("$(basename "$text" .txt)"); done
-for tag in "${tags[@]}"; do cp "$win32/languages/$tag.dll" "$work/32/"; cp "$win64/languages/$tag.dll" "$work/64/"; done
+source "$root/scripts/lib.sh"
+mapfile -t language_dlls < <(language_files)
+for dll in "${language_dlls[@]}"; do cp "$win32/$dll" "$work/32/"; cp "$win64/$dll" "$work/64/"; done
 cp "$work/dist/krelvashimon-$version-installer.exe" "$work/32/"
 cp "$win64/version_dump.exe" "$work/"
 wine_prefix "$work/prefix"
@@ -53,7 +53,9 @@ for bits in 32 64; do
   row "$bits/krelvashimon.dll" "krelvashimon: an Explorer command for the quelmodrin player" 2
   row "$bits/krelvashimon-host.exe" "krelvashimon settings check and set command" 1
   row "$bits/krelvashimon-settings.exe" "krelvashimon settings window" 1
-  for tag in "${tags[@]}"; do row "$bits/$tag.dll" "krelvashimon settings window: $tag texts" 2; done
+  for dll in "${language_dlls[@]}"; do
+    row "$bits/${dll#languages/}" "krelvashimon settings window: $(basename "$dll" .dll) texts" 2
+  done
 done
 row "32/krelvashimon-$version-installer.exe" "krelvashimon installer" 1
 echo "version details: $passed of $rows files as VERSION ($version) says"
