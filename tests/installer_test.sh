@@ -57,6 +57,9 @@ if [ "$1" = --wine64 ] || [ "$1" = --wow64 ]; then
     "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
     timeout 60 "$WINESERVER" -w
   fi
+  # One server for the whole run, as the 32-bit run has: none ends and
+  # starts anew between an install and the reading of what it wrote.
+  "$WINESERVER" -p
 fi
 label=$6
 # The language files, as "HASH  languages/TAG.dll", from the release's list.
@@ -167,7 +170,8 @@ installed_in() {
   cmp -s krelvashimon.dll "$drive_c/$1/components/krelvashimon.dll" || fail "no component in C:/$1/components"
   [ -n "$(entry krelvashimon "$user_entries")" ] && keys=$user_entries
   quiet=$(value QuietUninstallString "$(entry krelvashimon "$keys")")
-  [ -n "$quiet" ] && run "$quiet"
+  if [ -n "$quiet" ]; then run "$quiet"
+  else fail "no entry of ours names a quiet uninstall; the keys there: $(every_entry | grep '^\[' | tr '\n' ' ')"; fi
   until_gone "$drive_c/$1/krelvashimon-uninstall.exe" || fail "not uninstalled: $quiet"
 }
 # The registry view the installer does not use itself: the 64-bit one for
