@@ -57,7 +57,7 @@ if [ "$1" = --wine64 ] || [ "$1" = --wow64 ]; then
     "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
     timeout 60 "$WINESERVER" -w
   fi
-  # One server for the whole run, as the 32-bit run has: none ends and
+  # One server for the silent rows, as the 32-bit run has: none ends and
   # starts anew between an install and the reading of what it wrote.
   "$WINESERVER" -p
 fi
@@ -97,23 +97,28 @@ report() {
 }
 # run COMMAND_LINE: runs it as cmd.exe would pass it; its exit status.
 run() { KRELVASHIMON_COMMAND_LINE=$1 "$wine" run_command_line.exe >"$work/run.out" 2>/dev/null; }
-# entry NAME [KEYS]: the Uninstall entry's values as `reg export` writes
-# them (UTF-16, which keeps any script), in UTF-8; empty when there is
-# none. KEYS: the entries for every user (default) or $user_entries.
-entry() {
-  "$wine" reg export "${2:-$entries}\\$1" 'C:\entry.reg' /y >/dev/null 2>&1 &&
-    iconv -f UTF-16 -t UTF-8 <"$drive_c/entry.reg" | tr -d '\r'
-  rm -f "$drive_c/entry.reg"
-}
-# every_entry: all Uninstall entries, the user's and every user's.
-every_entry() {
-  local keys
-  for keys in "$entries" "$user_entries"; do
-    "$wine" reg export "$keys" 'C:\entries.reg' /y >/dev/null 2>&1 &&
-      iconv -f UTF-16 -t UTF-8 <"$drive_c/entries.reg" | tr -d '\r'
-    rm -f "$drive_c/entries.reg"
+# exported KEY: the key as `reg export` writes it (UTF-16, which keeps any
+# script), in UTF-8; empty when there is no such key. reg.exe has now and
+# then written nothing for a key that was there, on a busy machine: only
+# its own word that there is no such key is taken for none, and anything
+# else is asked again.
+exported() {
+  local said text
+  for _ in 1 2 3; do
+    said=$("$wine" reg export "$1" 'C:\exported.reg' /y 2>&1 | tr -d '\r')
+    text=$(iconv -f UTF-16 -t UTF-8 2>/dev/null <"$drive_c/exported.reg" | tr -d '\r')
+    rm -f "$drive_c/exported.reg"
+    if grep -q '^\[' <<<"$text"; then printf '%s\n' "$text"; return; fi
+    grep -qx 'reg: Unable to find the specified registry key' <<<"$said" && return
+    sleep 0.5
   done
+  echo "reg export $1 failed three times: [$said]" >&2
 }
+# entry NAME [KEYS]: the Uninstall entry's values; empty when there is
+# none. KEYS: the entries for every user (default) or $user_entries.
+entry() { exported "${2:-$entries}\\$1"; }
+# every_entry: all Uninstall entries, the user's and every user's.
+every_entry() { exported "$entries"; exported "$user_entries"; }
 # snapshot FOLDER: every file under it with its checksum, and our entry.
 snapshot() { (cd "$1" && find . -type f -exec md5sum {} + | sort -k2); entry krelvashimon; }
 # drive_state: every file on drive C: with its size and time (but the
@@ -493,6 +498,7 @@ shown_while() {
   local locale=$1 command_line=$2; shift 2
   local want words seen=0
   KRELVASHIMON_COMMAND_LINE=$command_line LC_ALL=$locale LANG=$locale "$wine" run_command_line.exe >/dev/null 2>&1 &
+  local starter=$!
   for _ in $(seq 120); do
     "$wine" "$window_text" "" 2>/dev/null | tr -d '\r' >shown.txt
     want=0; for words in "$@"; do grep -qxF -- "$words" shown.txt || want=1; done
@@ -501,12 +507,21 @@ shown_while() {
     [ $seen -lt 10 ] || break
     sleep 0.5
   done
-  "$wine" taskkill /f /im installer.exe >/dev/null 2>&1
-  wait
+  # Ended again until it has: an installer slow to start may not be there
+  # yet to be ended the first time.
+  for _ in $(seq 30); do
+    "$wine" taskkill /f /im installer.exe >/dev/null 2>&1
+    for _ in $(seq 10); do kill -0 "$starter" 2>/dev/null || break 2; sleep 0.2; done
+  done
+  wait "$starter"
   for words in "$@"; do grep -qxF -- "$words" shown.txt || fail "no line [$words]"; done
   [ ${#problems[@]} -eq 0 ] || problems+=("shown: $(tr '\n' '|' <shown.txt)")
 }
 if [ "$mode" = wine64 ]; then
+  # The windows are read under servers of their own, as before: under the
+  # one that lived on from the silent rows, a run once stalled here until
+  # its time ran out.
+  timeout 20 "$WINESERVER" -k; timeout 60 "$WINESERVER" -w
   # The elevated instance shows the summary page first: a page of ours in
   # German, with Modern UI's own German around it; nothing is installed.
   # (The folder's name is ASCII, which reaches the installer whether or not
