@@ -98,10 +98,10 @@ report() {
 # run COMMAND_LINE: runs it as cmd.exe would pass it; its exit status.
 run() { KRELVASHIMON_COMMAND_LINE=$1 "$wine" run_command_line.exe >"$work/run.out" 2>/dev/null; }
 # exported KEY: the key as `reg export` writes it (UTF-16, which keeps any
-# script), in UTF-8; empty when there is no such key. reg.exe has now and
-# then written nothing for a key that was there, on a busy machine: only
-# its own word that there is no such key is taken for none, and anything
-# else is asked again.
+# script), in UTF-8; empty when there is no such key. On a busy machine an
+# export has now and then come back empty for a key that was there: only
+# reg.exe's own word that there is no such key is taken for none, and
+# anything else is asked again.
 exported() {
   local said text
   for _ in 1 2 3; do
