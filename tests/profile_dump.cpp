@@ -9,10 +9,12 @@
 //            on Windows it must equal the value row before it;
 //   names    the sections or keys;
 //   lines    a section's lines, in ANSI and, through the seam, in UTF-8.
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
+#include "explorer/settings.h"
 #include "platform/platform.h"
 
 #if defined(_WIN32)
@@ -111,7 +113,14 @@ void print_list(const char* file_name, const char* what, const char* section, un
 
 int main(int argc, char** argv) {
     const char* sections[] = {"krelvashimon", "KRELVASHIMON", "other", ""};
-    const char* keys[] = {"menu", "MENU", "location", "root", "folder", "show", "path", ";menu", ""};
+    // Every key the component reads, and three a reader must not take for
+    // one of them: another letter case, a commented-out key, no name.
+    constexpr std::size_t key_count = sizeof setting_keys / sizeof setting_keys[0];
+    const char* keys[key_count + 3] = {};
+    for (std::size_t k = 0; k < key_count; ++k) keys[k] = setting_keys[k]->name;
+    keys[key_count] = "MENU";
+    keys[key_count + 1] = ";menu";
+    keys[key_count + 2] = "";
     const unsigned sizes[] = {1, 2, 5, 255, 1024};
     for (int i = 1; i < argc; ++i) {
         const char* file = argv[i];
