@@ -47,6 +47,9 @@ work=$(mktemp -d)
 holder=""
 wine=${WINE:-wine} stop_wine=:
 mode=plain
+# Set before any server starts: a run that stops early ends its server too.
+cleanup() { [ -n "$holder" ] && kill "$holder" 2>/dev/null; $stop_wine; rm -rf "$work"; }
+trap cleanup EXIT
 if [ "$1" = --wine64 ] || [ "$1" = --wow64 ]; then
   mode=${1#--}; shift
   source "$(dirname "$0")/../scripts/wine.sh"
@@ -68,8 +71,6 @@ mapfile -t language_sums < <(sed -n 's|^\([0-9a-f]\{64\}\)  [^/]*/\(languages/[^
 languages=("${language_sums[@]#*  }")
 [ ${#languages[@]} -gt 0 ] || { echo "FAIL: $(dirname "$1")/SHA256SUMS lists no languages/*.dll"; exit 1; }
 window_text=$(cd "$(dirname "$3")" && pwd)/window_text.exe
-cleanup() { [ -n "$holder" ] && kill "$holder" 2>/dev/null; $stop_wine; rm -rf "$work"; }
-trap cleanup EXIT
 cp "$1" "$work/installer.exe"; cp "$2" "$work/krelvashimon.dll"; cp "$3" "$work/abi_host.exe"
 cp "$4" "$work/hold_file.exe"; cp "$5" "$work/run_command_line.exe"
 cd "$work" || exit 1
