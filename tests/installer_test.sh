@@ -153,6 +153,23 @@ stop_holder() {
   # (a path before the name: this script's own arguments name it too)
   for i in $(seq 60); do pgrep --runstates RSD -f '[\\/]hold_file\.exe' >/dev/null || return 0; sleep 0.5; done
 }
+# while_held FILE COMMAND_LINE: runs COMMAND_LINE while hold_file holds
+# FILE (its exit status in $status) and fails the row where a file or the
+# entry changed; false where hold_file never held FILE.
+while_held() {
+  local held=1
+  if start_holder "$1"; then
+    held=0
+    snapshot "$player" >before.snapshot
+    run "$2"; status=$?
+    snapshot "$player" >after.snapshot
+    cmp -s before.snapshot after.snapshot || fail "files or the entry changed: $(diff before.snapshot after.snapshot | head -5)"
+  else
+    fail "hold_file never held $1"
+  fi
+  stop_holder
+  return $held
+}
 ours=(components/krelvashimon.dll krelvashimon-settings.exe "${languages[@]}" krelvashimon-host.exe
       krelvashimon-README.txt krelvashimon-LICENSE.txt krelvashimon-uninstall.exe)
 # the_release_languages FOLDER: its languages folder holds the release's
@@ -340,17 +357,10 @@ report "the installed component, loaded from components by the test host, reads 
 # silent install fails and changes nothing. The DLL there is an older one,
 # so that a write shows.
 printf 'an older krelvashimon.dll' >"$player/components/krelvashimon.dll"
-snapshot "$player" >before.snapshot
 for held_file in components/krelvashimon.dll krelvashimon-settings.exe "${languages[0]}"; do
-  if start_holder "$held_file"; then
-    run "installer.exe /S /D=$player_windows"; status=$?
+  if while_held "$held_file" "installer.exe /S /D=$player_windows"; then
     [ $status -ne 0 ] || fail "exit status 0 while $held_file was held"
-    snapshot "$player" >after.snapshot
-    cmp -s before.snapshot after.snapshot || fail "files changed: $(diff before.snapshot after.snapshot | head -5)"
-  else
-    fail "hold_file never held $held_file"
   fi
-  stop_holder
   report "$held_file held open: the silent install exits $status, every file as it was"
 done
 
@@ -376,16 +386,9 @@ stop_holder
 report "the settings window open: the quiet uninstall removes nothing, keeps the shortcut and the entry; in place it exits 2"
 
 # The settings window holds a language file while it shows that language.
-if start_holder "${languages[0]}"; then
-  snapshot "$player" >before.snapshot
-  run "\"$player_windows\\krelvashimon-uninstall.exe\" /S _?=$player_windows"; status=$?
+if while_held "${languages[0]}" "\"$player_windows\\krelvashimon-uninstall.exe\" /S _?=$player_windows"; then
   [ $status -eq 2 ] || fail "the uninstaller in place exited $status, want 2"
-  snapshot "$player" >after.snapshot
-  cmp -s before.snapshot after.snapshot || fail "files or the entry changed: $(diff before.snapshot after.snapshot | head -5)"
-else
-  fail "hold_file never held ${languages[0]}"
 fi
-stop_holder
 report "${languages[0]} held open: the uninstaller in place exits 2 and removes nothing"
 
 # 5. The quiet uninstall: what it put there goes; the settings file, the
