@@ -86,7 +86,8 @@ add_test(NAME settings_reader_matches_the_platform
                  ${KRELVASHIMON_WIN64_BUILD}/profile_dump.exe ${CMAKE_SOURCE_DIR}/tests/profile_corpus
                  $<TARGET_FILE:code_page_dump> ${KRELVASHIMON_WIN64_BUILD}/code_page_dump.exe
                  $<TARGET_FILE:utf8_dump> ${KRELVASHIMON_WIN64_BUILD}/utf8_dump.exe)
-set_tests_properties(settings_reader_matches_the_platform PROPERTIES TIMEOUT 300)
+# The longest native test starts first, so that it is not left to run alone at the end.
+set_tests_properties(settings_reader_matches_the_platform PROPERTIES TIMEOUT 300 COST 100)
 
 # README.md and the user notes shipped in the release state the same defaults
 # and limits, and the limits that set enforces.

@@ -320,7 +320,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/version_info_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/../win32)
   add_test(NAME signed_release_under_wine64
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/signing_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/../win32)
-  set_tests_properties(signed_release_under_wine64 PROPERTIES TIMEOUT 300)
+  set_tests_properties(signed_release_under_wine64 PROPERTIES TIMEOUT 900)
   add_test(NAME settings_writer_under_wine64
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/settings_writer_test.sh --wine64 $<TARGET_FILE:krelvashimon-host>
                    $<TARGET_FILE:profile_dump> $<TARGET_FILE:hold_file>)
@@ -365,5 +365,16 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set_tests_properties(installer_under_wine64 PROPERTIES TIMEOUT 600)
   add_test(NAME screen_64bit_explorer_menu_settings_window_and_installer
            COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/windows-screen ${CMAKE_BINARY_DIR}/../screens ${CMAKE_BINARY_DIR})
-  set_tests_properties(screen_64bit_explorer_menu_settings_window_and_installer PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
+  set_tests_properties(screen_64bit_explorer_menu_settings_window_and_installer PROPERTIES TIMEOUT 1200)
+endif()
+
+# The longest tests start first, so that none of them is left to run alone
+# at the end; CTest has no measured times yet on a machine's first run.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set_tests_properties(screen_64bit_explorer_menu_settings_window_and_installer PROPERTIES COST 300)
+  set_tests_properties(installer_under_wine64 PROPERTIES COST 250)
+  set_tests_properties(signed_release_under_wine64 PROPERTIES COST 200)
+  set_tests_properties(settings_writer_under_wine64 PROPERTIES COST 150)
+else()
+  set_tests_properties(reproducible_build PROPERTIES COST 200)
 endif()

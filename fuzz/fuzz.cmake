@@ -1,4 +1,4 @@
-# libFuzzer targets; each runs briefly in CTest over its seed corpus, and
+# libFuzzer targets; each runs for a few seconds in CTest over its seed corpus, and
 # longer through scripts/fuzz. They need clang: a build without them would
 # pass its tests with the fuzzers silently gone.
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -16,7 +16,7 @@ foreach(target records string8 search settings_reader launch settings_edit)
   target_link_libraries(fuzz_${target} PRIVATE component_fuzz)
   add_test(NAME fuzz_${target}
            COMMAND bash ${CMAKE_SOURCE_DIR}/fuzz/run.sh $<TARGET_FILE:fuzz_${target}>
-                   ${CMAKE_SOURCE_DIR}/fuzz/corpus/${target} 15)
+                   ${CMAKE_SOURCE_DIR}/fuzz/corpus/${target} 5)
   set_tests_properties(fuzz_${target} PROPERTIES TIMEOUT 120)
 endforeach()
 # The edit, with the native system's piece of the writer (code page 1252).

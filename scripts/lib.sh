@@ -74,3 +74,48 @@ build_windows() {  # win32 | win64 [TARGET...]: only these; everything without
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/clang-msvc-$arch.cmake" >/dev/null
   cmake --build "$ROOT/build/$variant" -j "$JOBS" "${targets[@]}"
 }
+
+# The commit of the work tree as it stands, new files included (ignored ones
+# not): HEAD itself when nothing differs from it.
+work_tree_commit() {
+  local index tree
+  index=$(mktemp)
+  cp "$(git -C "$ROOT" rev-parse --path-format=absolute --git-path index)" "$index" 2>/dev/null
+  tree=$(GIT_INDEX_FILE=$index git -C "$ROOT" add -A && GIT_INDEX_FILE=$index git -C "$ROOT" write-tree)
+  rm -f "$index"
+  [ -n "$tree" ] || return 1
+  if [ "$tree" = "$(git -C "$ROOT" rev-parse 'HEAD^{tree}')" ]; then git -C "$ROOT" rev-parse HEAD
+  else
+    # Dated as HEAD, so that the same work tree is the same commit.
+    local date
+    date=$(git -C "$ROOT" log -1 --format=%cI)
+    GIT_AUTHOR_DATE=$date GIT_COMMITTER_DATE=$date git -C "$ROOT" -c user.name=krelvashimon \
+      -c user.email=build@krelvashimon.invalid commit-tree "$tree" -p HEAD -m "the work tree"
+  fi
+}
+
+# clean_build COMMIT: a clean export of COMMIT (git archive, so that neither
+# uncommitted edits nor a build folder of the work tree take part), with the
+# release's 32-bit programs and language files and the 64-bit DLL built in
+# it, in a folder whose name holds a space. Sets CLEAN_TREE to that folder.
+# The reproducibility check and scripts/verify-release share it, so a commit
+# is built once however many of them ask; only the latest commit's is kept,
+# and a shared lock, held until the caller exits, keeps it while it is used.
+clean_build() {
+  local commit=$1 cache=$ROOT/build/clean-build
+  CLEAN_TREE="$cache/$commit/clean export"
+  mkdir -p "$cache"
+  exec {clean_build_lock}>"$cache/lock"
+  flock -x "$clean_build_lock"
+  if [ ! -f "$CLEAN_TREE/.built" ]; then
+    find "$cache" -mindepth 1 -maxdepth 1 -type d -exec rm -rf {} +
+    mkdir -p "$CLEAN_TREE" && git -C "$ROOT" archive --format=tar "$commit" | tar -x -C "$CLEAN_TREE" ||
+      { echo "FAIL: cannot export $commit" >&2; return 1; }
+    (source "$CLEAN_TREE/scripts/lib.sh" &&
+       build_windows win32 krelvashimon krelvashimon-host krelvashimon-settings language_dlls &&
+       build_windows win64 krelvashimon) >"$cache/$commit/build.log" 2>&1 ||
+      { tail -20 "$cache/$commit/build.log" >&2; echo "FAIL: the build of $commit failed" >&2; return 1; }
+    touch "$CLEAN_TREE/.built"
+  fi
+  flock -s "$clean_build_lock"
+}

@@ -15,7 +15,7 @@ for tool in "$windows" "$windows_code_page" "$windows_utf8"; do
 done
 work=$(mktemp -d)
 trap 'wine_stop; rm -rf "$work"' EXIT
-wine_prefix "$work/prefix"
+wine_prefix "$work/prefix" persistent
 files=("$corpus"/*.ini)
 [ -f "${files[0]}" ] || { echo "FAIL: no settings files (*.ini) in the corpus folder $corpus"; exit 1; }
 cp "${files[@]}" "$work/"

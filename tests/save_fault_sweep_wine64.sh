@@ -9,7 +9,7 @@ source "$(dirname "$0")/../scripts/wine.sh"
 work=$(mktemp -d)
 trap 'wine_stop; rm -rf "$work"' EXIT
 cp "$1" "$work/save_fault_sweep.exe"
-wine_prefix "$work/prefix"
+wine_prefix "$work/prefix" persistent
 cd "$work"
 "$WINE64" ./save_fault_sweep.exe "Windows build under wine64" >"$work/stdout" 2>"$work/stderr"; status=$?
 tr -d '\r' <"$work/stdout"

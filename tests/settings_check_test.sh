@@ -7,6 +7,13 @@
 #
 #   settings_check_test.sh HOST
 #   settings_check_test.sh --wine64 HOST.exe
+#   settings_check_test.sh --wine HOST.exe [LABEL]
+#
+# SETTINGS_CHECK_ROWS=32-bit runs only the rows marked on_32bit=1: those
+# whose result could differ in a 32-bit build (the ANSI code page, the wide
+# and narrow calls, UTF-16 text, long paths and values, and each kind of
+# refusal once). The emulated VM runs these on the shipped 32-bit program;
+# the 64-bit twin runs every row under wine64.
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -14,7 +21,7 @@ if [ "$1" = --wine64 ]; then
   platform=windows label="Windows build under wine64"
   source "$here/scripts/wine.sh"
   trap 'wine_stop; rm -rf "$work"' EXIT
-  wine_prefix "$work/prefix"
+  wine_prefix "$work/prefix" persistent
   cp "$2" "$work/krelvashimon-host.exe"
   run_check() { (cd "$work" && env ${check_locale:+LC_ALL=$check_locale} "$WINE64" ./krelvashimon-host.exe check "$@"); }
 elif [ "$1" = --wine ]; then
@@ -29,7 +36,9 @@ else
   run_check() { (cd "$work" && ./krelvashimon-host check "$@"); }
 fi
 export LC_ALL=C.UTF-8
-failures=0 rows=0
+failures=0 rows=0 left=0
+rows_wanted=${SETTINGS_CHECK_ROWS:-all}
+case $rows_wanted in all | 32-bit) ;; *) echo "SETTINGS_CHECK_ROWS must be all or 32-bit, not $rows_wanted"; exit 2 ;; esac
 
 # row NAME CONTENT EXPECTATION... [-- ARGS]: writes CONTENT to the settings
 # file beside the host program (=none: no file; =keep: the file as the
@@ -42,6 +51,7 @@ failures=0 rows=0
 # prefixed with "native " or "windows " when it holds on one build only.
 row() {
   local name=$1 content=$2; shift 2
+  if [ "$rows_wanted" = 32-bit ] && [ -z "${on_32bit:-}" ]; then left=$((left + 1)); return 0; fi
   local expected=() args=() entry
   while [ $# -gt 0 ]; do
     if [ "$1" = -- ]; then shift; args=("$@"); break; fi
@@ -104,7 +114,7 @@ too_long_path='C:\'$(printf 'p%.0s' $(seq 1021))
 path_259='C:\'$(printf 'p%.0s' $(seq 256))
 path_260='C:\'$(printf 'p%.0s' $(seq 257))
 
-row "the shipped sample file" "$(cat "$here/package/krelvashimon.ini")" \
+on_32bit=1 row "the shipped sample file" "$(cat "$here/package/krelvashimon.ini")" \
   'shows: menu = "Explorer" (from the file): the command'"'"'s label is "Explorer"' \
   'shows: Explorer request: open Explorer.exe, parameters " /e,/root,C:\", window normal (show command 1)' \
   'native shows: note: this build cannot judge Windows paths, so whether C:\ exists is not checked'
@@ -114,11 +124,11 @@ row "a clean edited file" $'[KrelVashimon]\nmenu=Music folder\nlocation=playback
   'shows: folder = "1" (default): Explorer shows its folder tree' \
   'shows: Explorer request: open Explorer.exe, parameters " /e,C:\windows", window maximized (show command 3)'
 
-row "no settings file beside the program" =none "status: 2" "error: no such file"
+on_32bit=1 row "no settings file beside the program" =none "status: 2" "error: no such file"
 row "a missing file named on the command line" =none "status: 2" "error: cannot check" "error: nope.ini: no such file" -- nope.ini
 mkdir -p "$work/folder.ini"
-row "a directory named on the command line" =none "status: 2" "error: it is a directory" -- folder.ini
-row "two files named" "[krelvashimon]" "status: 2" "error: usage" -- a.ini b.ini
+on_32bit=1 row "a directory named on the command line" =none "status: 2" "error: it is a directory" -- folder.ini
+on_32bit=1 row "two files named" "[krelvashimon]" "status: 2" "error: usage" -- a.ini b.ini
 
 row "a misspelt key, with the key it resembles" $'[krelvashimon]\nlocaton=playback\n' \
   'warning: locaton=playback: the component reads no key "locaton"; did you mean location?' \
@@ -151,14 +161,14 @@ row "a group keyword followed by more" $'[krelvashimon]\nlocation=help me\n' \
   'shows: the command sits in the Help menu'
 row "a label from an older release" $'[krelvashimon]\nmenu=Tools/Explorer\n' \
   'warning: menu=Tools/Explorer: a "/" marks a settings file from an older release; the player shows a "Configuration Error" box at every menu build'
-row "a label cut at 254 bytes" $'[krelvashimon]\nmenu='"$long_label"$'\n' \
+on_32bit=1 row "a label cut at 254 bytes" $'[krelvashimon]\nmenu='"$long_label"$'\n' \
   "warning: menu=$long_label: 300 bytes in the ANSI code page; the label is cut at 254 bytes" \
   "shows: the command's label is \"${long_label:0:254}\""
-row "the longest path passed whole" $'[krelvashimon]\npath='"$longest_path"$'\n' \
+on_32bit=1 row "the longest path passed whole" $'[krelvashimon]\npath='"$longest_path"$'\n' \
   "warning: path=$longest_path: 1023 characters; Explorer opens no folder whose path is longer than 259 characters, on any Windows: use a shorter path, a drive mapping or subst" \
   "windows warning: path=$longest_path: no such folder; Explorer will report it" \
   "shows: Explorer request: open Explorer.exe, parameters \" /e,/root,$longest_path\""
-row "a path too long to pass whole" $'[krelvashimon]\npath='"$too_long_path"$'\n' \
+on_32bit=1 row "a path too long to pass whole" $'[krelvashimon]\npath='"$too_long_path"$'\n' \
   "warning: path=$too_long_path: 1024 characters, more than the 1023 that can be passed whole; the command opens nothing" \
   "shows: Explorer request: none, because a cut path would name another folder"
 row "a path of 259 characters: no warning of its length" $'[krelvashimon]\npath='"$path_259"$'\n' \
@@ -184,7 +194,7 @@ row "the shell's own places never warn" $'[krelvashimon]\npath=:Desktop\nroot=1\
   'shows: Explorer request: open Explorer.exe, parameters " /e,/select,::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"'
 { printf '\xff\xfe'; printf '[krelvashimon]\r\nmenu=Musik \xc3\x9cbersicht \xc3\xa9\r\n' | iconv -f UTF-8 -t UTF-16LE; } \
   >"$work/krelvashimon.ini"
-row "a UTF-16 file in the code page's letters" =keep \
+on_32bit=1 row "a UTF-16 file in the code page's letters" =keep \
   'shows: menu = "Musik Übersicht é" (from the file)' "shows: the command's label is \"Musik Übersicht é\""
 
 # unicode_settings FILE LINE...: the lines as Notepad's "Unicode" saves them.
@@ -196,11 +206,11 @@ music_folder="$work/Музыка 音楽 🎵"
 mkdir -p "$music_folder"
 music_path="Z:$(tr / '\\' <<<"$music_folder")"
 unicode_settings "$work/krelvashimon.ini" "[krelvashimon]" "path=$music_path"
-row "a folder named in three scripts" =keep \
+on_32bit=1 row "a folder named in three scripts" =keep \
   "shows: Explorer request: open Explorer.exe, parameters \" /e,/root,$music_path\"" \
   "native shows: note: this build cannot judge Windows paths, so whether $music_path exists is not checked"
 unicode_settings "$work/krelvashimon.ini" "[krelvashimon]" 'menu=Музыка ♫' 'location=help'
-row "a label beyond the code page" =keep \
+on_32bit=1 row "a label beyond the code page" =keep \
   'warning: menu=Музыка ♫: the player'"'"'s menus hold only the characters of the ANSI code page, so the label reads "?????? ?"'
 # The label's limit is in bytes of the ANSI code page: 128 Japanese
 # characters are 256 bytes in code page 932, which Wine takes from a
@@ -208,13 +218,13 @@ row "a label beyond the code page" =keep \
 # code page 1252 holds none of them.
 japanese_label=$(printf '音%.0s' $(seq 128))
 unicode_settings "$work/krelvashimon.ini" "[krelvashimon]" "menu=$japanese_label"
-check_locale=ja_JP.UTF-8 row "a Japanese label of 128 characters: 256 bytes in code page 932" =keep \
+on_32bit=1 check_locale=ja_JP.UTF-8 row "a Japanese label of 128 characters: 256 bytes in code page 932" =keep \
   "windows warning: menu=$japanese_label: 256 bytes in the ANSI code page; the label is cut at 254 bytes" \
   "native warning: menu=$japanese_label: the player's menus hold only the characters of the ANSI code page, so the label reads \"$(printf '?%.0s' $(seq 128))\""
 unicode_settings "$work/krelvashimon.ini" "[krelvashimon]" 'menu=Ābc'
 row "a look-alike letter in the label" =keep \
   'warning: menu=Ābc: the player'"'"'s menus hold only the characters of the ANSI code page, so the label reads "Abc"'
-row "UTF-8 without a byte-order mark" $'[krelvashimon]\nmenu=Café\npath=:MyComputer\n[other]\nx=Ж\n' \
+on_32bit=1 row "UTF-8 without a byte-order mark" $'[krelvashimon]\nmenu=Café\npath=:MyComputer\n[other]\nx=Ж\n' \
   'warning: menu=Café: the file is UTF-8 without a byte-order mark, which is read as ANSI text, so the component reads menu=CafÃ©; save the file as UTF-16 (Notepad'"'"'s "UTF-16 LE", "Unicode" before Windows 10), or let set or the settings window convert it' \
   "shows: the command's label is \"CafÃ©\""
 row "UTF-8 with its byte-order mark: Windows reads it as ANSI" $'\xef\xbb\xbf[krelvashimon]\nmenu=Café\n' \
@@ -238,7 +248,7 @@ row "a header with two ]: Windows ends the name at the first" $'[krelvashimon]x]
   'warning: [krelvashimon]x]: Windows ends a section'"'"'s name at the first "]" and reads it as [krelvashimon], Wine at the last and reads another section; set and the settings window write it as [krelvashimon]' \
   'warning: no section [krelvashimon], so every key takes its default; did you mean [krelvashimon]x]?'
 head -c $((1024 * 1024 + 1)) /dev/zero | tr '\0' ';' >"$work/krelvashimon.ini"
-row "a file over 1 MiB" =keep "status: 2" "error: is larger than 1 MiB, which no settings file is"
+on_32bit=1 row "a file over 1 MiB" =keep "status: 2" "error: is larger than 1 MiB, which no settings file is"
 row "lines without =" $'[krelvashimon]\nshow maximize\n# comment\nnothing here\n[other]\nnot ours\n' \
   'warning: show maximize: a line without "=" sets nothing and is skipped; did you mean show=maximize?' \
   'warning: # comment: a line without "=" sets nothing and is skipped; comments begin with ";"' \
@@ -248,8 +258,10 @@ row "a key given three times" $'[krelvashimon]\nshow=minimize\nSHOW=maximize\n  
   'warning: show=minimize counts; the later lines of its key are ignored: SHOW=maximize, show=normal' \
   'shows: show = "minimize" (from the file)'
 unicode_settings "$work/Настройки ♫.ini" "[krelvashimon]" 'menu=Open'
-row "a settings file named in another script" =keep \
+on_32bit=1 row "a settings file named in another script" =keep \
   'shows: menu = "Open" (from the file)' -- "Настройки ♫.ini"
 
-echo "settings check ($label): $((rows - failures)) of $rows rows as expected"
+others=""
+[ $left -eq 0 ] || others="; the other $left rows run on the 64-bit twin under wine64"
+echo "settings check ($label): $((rows - failures)) of $rows rows as expected$others"
 [ $failures -eq 0 ]

@@ -24,14 +24,17 @@ mapfile -t language_dlls < <(language_files)
 for dll in "${language_dlls[@]}"; do cp "$win32/$dll" "$work/32/"; cp "$win64/$dll" "$work/64/"; done
 cp "$work/dist/krelvashimon-$version-installer.exe" "$work/32/"
 cp "$win64/version_dump.exe" "$work/"
-wine_prefix "$work/prefix"
+wine_prefix "$work/prefix" persistent
+
+# Every image in one run of version_dump.exe, which names each line's file.
+(cd "$work" && "$WINE64" version_dump.exe 32/* 64/* 2>/dev/null | tr -d '\r' >dumped.txt)
 
 rows=0 passed=0
 # row FILE DESCRIPTION TYPE: TYPE 1 a program, 2 a DLL.
 row() {
   local file=$1 description=$2 type=$3 name got want problems=()
   name=$(basename "$file")
-  got=$(cd "$work" && "$WINE64" version_dump.exe "$file" 2>/dev/null | tr -d '\r' | sed "s|^$file ||")
+  got=$(awk -v prefix="$file " 'index($0, prefix) == 1 { print substr($0, length(prefix) + 1) }' "$work/dumped.txt")
   want="fixed: file $version.0.0, product $version.0.0, type $type
 Translation: 0409 04B0
 CompanyName: the krelvashimon authors

@@ -13,11 +13,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/abi_host/run_wine64.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(abi_host_under_wine64 PROPERTIES TIMEOUT 300)
 else()
-  # Its time includes waiting for the VM's image, which scripts/test builds
-  # beside the other variants on a machine's first run.
-  add_test(NAME abi_host_under_wine32
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/abi_host/run_wine32.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(abi_host_under_wine32 PROPERTIES TIMEOUT 3000)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/tests/abi_host/steps32 steps32)
 endif()
 
 # The component with a stack buffer overrun: its stack cookie must end the

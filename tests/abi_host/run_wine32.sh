@@ -73,8 +73,10 @@ step() {
   echo "== end $name: exit $status ($((SECONDS - start)) s)"
 }
 # In the emulated VM the rows that only repeat the 64-bit twins' are left to
-# them (doc/testing.md).
+# them (doc/testing.md): the tables run their rows marked as telling a
+# 32-bit build apart, the other steps their first row.
 once=${KRELVASHIMON_IN_EMULATED_VM:+once}
+marked=${KRELVASHIMON_IN_EMULATED_VM:+32-bit}
 # The 32-bit installer on 64-bit Windows: wine64 in a 64-bit prefix of its
 # own, which runs it through WoW64. Not in the emulated VM, where making
 # that prefix takes some 11 minutes and overfills the guest's disk.
@@ -99,9 +101,9 @@ step xp_checks xp
 step xp_menu xp menu
 step xp_run xp run
 step exception_paths bash exception_paths/compare.sh exception_paths
-step settings_check bash tests/settings_check_test.sh --wine krelvashimon-host.exe \
+step settings_check env SETTINGS_CHECK_ROWS=${marked:-all} bash tests/settings_check_test.sh --wine krelvashimon-host.exe \
   "shipped 32-bit program under $(wine --version)"
-step settings_writer bash tests/settings_writer_test.sh --wine krelvashimon-host.exe profile_dump.exe hold_file.exe \
+step settings_writer env SETTINGS_WRITER_ROWS=${marked:-all} bash tests/settings_writer_test.sh --wine krelvashimon-host.exe profile_dump.exe hold_file.exe \
   "shipped 32-bit program under $(wine --version)"
 step save_fault_sweep wine save_fault_sweep.exe "32-bit build under $(wine --version)"
 step elevated_save env ELEVATED_SAVE_ROWS=${once:-all} bash tests/elevated_save_test.sh --wine krelvashimon-settings.exe \
@@ -141,8 +143,9 @@ judge xp_checks 0 judge_abi_host_output 32
 judge xp_menu 0 exactly "label: Explorer"
 judge xp_run 0 exactly "run: requested"
 judge exception_paths 0 has_line '^exception paths: \([0-9]*\) of \1 rows as msvcrt'"'"'s __CxxFrameHandler3$'
-judge settings_check 0 has_line '^settings check (.*): \([0-9]*\) of \1 rows as expected$'
-judge settings_writer 0 has_line '^settings writer (.*): \([0-9]*\) of \1 rows as expected$'
+the_rest="\(; the other [0-9]* rows run on the 64-bit twin under wine64\)\?"
+judge settings_check 0 has_line "^settings check (.*): \([0-9]*\) of \1 rows as expected$the_rest\$"
+judge settings_writer 0 has_line "^settings writer (.*): \([0-9]*\) of \1 rows as expected$the_rest\$"
 judge save_fault_sweep 0 has_line '^save fault sweep (32-bit build under .*): \([0-9]*\) injection points, \1 kept the file$'
 judge elevated_save 0 has_line '^elevated save (.*): \([0-9]*\) of \1 rows as expected$'
 judge installer 0 has_line '^installer (.*): \([0-9]*\) of \1 rows as expected$'
