@@ -19,9 +19,15 @@ result() {
 rows=$(wine exception_paths.exe list 2>/dev/null | tr -d '\r')
 [ -n "$rows" ] || { echo "FAIL: exception_paths.exe lists no rows"; exit 1; }
 total=0 same=0
+ours_file=$(mktemp)
+trap 'rm -f "$ours_file"' EXIT
 for row in $rows; do
-  ours=$(result exception_paths.exe "$row")
+  # The two programs are processes of their own anyway, so they run side
+  # by side, on a second processor where there is one.
+  result exception_paths.exe "$row" >"$ours_file" &
   theirs=$(result exception_paths_msvcrt.exe "$row")
+  wait $!
+  ours=$(cat "$ours_file")
   total=$((total + 1))
   if [ "$ours" != "$theirs" ]; then
     echo "DIFFERENT $row"; echo "    ours:   $ours"; echo "    msvcrt: $theirs"
