@@ -1,7 +1,9 @@
 // Reads every corpus file given on the command line and prints one line per
 // query: on Windows through the platform's own profile functions, elsewhere
 // through the component's own reader. Comparing the two outputs shows where
-// the native reader departs from the platform. The queries:
+// the native reader departs from the platform. With --read-back FILE, only
+// the value and text rows of [krelvashimon]'s keys at size 1024, which the
+// settings writer's table reads back. The queries:
 //   value    a key's value as the ANSI function gives it;
 //   text     the same as the wide function gives it, in UTF-8 (the seam);
 //   seam     the ANSI value through the seam, from a copy of the file in
@@ -109,9 +111,31 @@ void print_list(const char* file_name, const char* what, const char* section, un
     std::printf("\n");
 }
 
+// What a written settings file reads back as, key by key, in the queries
+// the writer's table compares: each key of [krelvashimon] through the ANSI
+// function and through the seam's wide reading, with room for any value.
+void read_back(const char* file) {
+    for (const auto* key : setting_keys) {
+        std::memset(buffer, 'X', sizeof buffer);
+        read_value("krelvashimon", key->name, buffer, 1024, file);
+        std::printf("%s [krelvashimon] %s value size 1024: ", file, key->name);
+        print_escaped(buffer);
+        std::printf("\n");
+        std::memset(buffer, 'X', sizeof buffer);
+        unsigned units = platform::read_setting_text("krelvashimon", key->name, "DEF", buffer, 1024, seam_path(file));
+        std::printf("%s [krelvashimon] %s text size 1024: %u ", file, key->name, units);
+        print_escaped(buffer);
+        std::printf("\n");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--read-back") == 0) {
+        read_back(argv[2]);
+        return 0;
+    }
     const char* sections[] = {"krelvashimon", "KRELVASHIMON", "other", ""};
     // Every key the component reads, and three a reader must not take for
     // one of them: another letter case, a commented-out key, no name.

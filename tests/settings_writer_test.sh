@@ -36,13 +36,13 @@ if [ "$1" = --wine64 ] || [ "$1" = --wine ]; then
   cp "$2" "$work/krelvashimon-host.exe"; cp "$3" "$work/profile_dump.exe"; cp "$4" "$work/hold_file.exe"
   run_set() { (cd "$work/player" && "$wine" ../krelvashimon-host.exe set --file krelvashimon.ini "$@"); }
   run_check() { (cd "$work/player" && "$wine" ../krelvashimon-host.exe check krelvashimon.ini "$@"); }
-  dump() { (cd "$work/player" && "$wine" ../profile_dump.exe krelvashimon.ini 2>/dev/null | tr -d '\r'); }
+  dump() { (cd "$work/player" && "$wine" ../profile_dump.exe --read-back krelvashimon.ini 2>/dev/null | tr -d '\r'); }
 else
   platform=native label="native build"
   cp "$1" "$work/krelvashimon-host"; cp "$2" "$work/profile_dump"
   run_set() { (cd "$work/player" && ../krelvashimon-host set --file krelvashimon.ini "$@"); }
   run_check() { (cd "$work/player" && ../krelvashimon-host check krelvashimon.ini "$@"); }
-  dump() { (cd "$work/player" && ../profile_dump krelvashimon.ini); }
+  dump() { (cd "$work/player" && ../profile_dump --read-back krelvashimon.ini); }
 fi
 export LC_ALL=C.UTF-8
 mkdir -p "$work/player"
