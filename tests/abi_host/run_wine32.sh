@@ -22,7 +22,7 @@
 # holds in the VM as it does directly.
 set -u
 # The steps' names, in order, from the step lines of run.sh below.
-mapfile -t all_steps < <(sed -n 's/^step \([a-z0-9_]*\) .*/\1/p' "${BASH_SOURCE[0]}")
+mapfile -t all_steps < <(sed -n 's/^ *step \([a-z0-9_]*\) .*/\1/p' "${BASH_SOURCE[0]}")
 usage() {
   echo "usage: $0 BUILD_FOLDER [STEP...]" >&2
   echo "steps: ${all_steps[*]}" >&2
@@ -94,6 +94,19 @@ wineserver -p
 # Wine names each import it cannot bind; an XP twin must need none.
 xp() { (cd xp && WINEDEBUG=warn+module wine abi_host.exe "$@" 2>module.log; status=$?
         grep 'No implementation' module.log; exit $status); }
+# The settings tables. In the emulated VM they run beside the other steps,
+# on the guest's second processor: there they run only their marked rows,
+# none of which restarts the Wine server that the other steps share.
+tables() {
+  step settings_check env SETTINGS_CHECK_ROWS=${marked:-all} bash tests/settings_check_test.sh --wine krelvashimon-host.exe \
+    "shipped 32-bit program under $(wine --version)"
+  step settings_writer env SETTINGS_WRITER_ROWS=${marked:-all} bash tests/settings_writer_test.sh --wine krelvashimon-host.exe profile_dump.exe hold_file.exe \
+    "shipped 32-bit program under $(wine --version)"
+}
+if [ -n "${KRELVASHIMON_IN_EMULATED_VM:-}" ]; then
+  tables >tables.out 2>tables.err &
+  tables_job=$!
+fi
 step abi_host wine abi_host.exe
 step overrun wine abi_host.exe overrun ${KRELVASHIMON_IN_EMULATED_VM:+--in-emulated-vm}
 step shell_open wine shell_open_check.exe
@@ -101,10 +114,7 @@ step xp_checks xp
 step xp_menu xp menu
 step xp_run xp run
 step exception_paths bash exception_paths/compare.sh exception_paths
-step settings_check env SETTINGS_CHECK_ROWS=${marked:-all} bash tests/settings_check_test.sh --wine krelvashimon-host.exe \
-  "shipped 32-bit program under $(wine --version)"
-step settings_writer env SETTINGS_WRITER_ROWS=${marked:-all} bash tests/settings_writer_test.sh --wine krelvashimon-host.exe profile_dump.exe hold_file.exe \
-  "shipped 32-bit program under $(wine --version)"
+[ -n "${KRELVASHIMON_IN_EMULATED_VM:-}" ] || tables
 step save_fault_sweep wine save_fault_sweep.exe "32-bit build under $(wine --version)"
 step elevated_save env ELEVATED_SAVE_ROWS=${once:-all} bash tests/elevated_save_test.sh --wine krelvashimon-settings.exe \
   "shipped 32-bit program under $(wine --version)"
@@ -112,6 +122,7 @@ step installer env INSTALLER_ROWS=${once:-all} bash tests/installer_test.sh krel
   krelvashimon.dll abi_host.exe hold_file.exe run_command_line.exe "shipped 32-bit installer under $(wine --version)"
 step installer_wow64 installer_wow64
 step screens env SCREEN_PARTS=${once:+"menu settings"} bash take_screens.sh 32-bit outbox
+[ -z "${tables_job:-}" ] || { wait "$tables_job"; cat tables.out; cat tables.err >&2; }
 SCRIPT
 start=$(date +%s)
 bash "$root/scripts/win32-run" "$payload" bash run.sh >"$payload.stdout" 2>"$payload.stderr"
