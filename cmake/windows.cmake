@@ -230,9 +230,11 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
                    $<TARGET_FILE:krelvashimon-host> $<TARGET_FILE:krelvashimon-settings>)
   add_test(NAME host_program_image
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh $<TARGET_FILE:krelvashimon-host> ${PE_FORMAT} program)
+  # The settings window within 88 KiB, its icon's 11 KiB included.
+  set(settings_window_largest 90112)
   add_test(NAME settings_window_image
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh $<TARGET_FILE:krelvashimon-settings> ${PE_FORMAT} program
-                   90112)
+                   ${settings_window_largest})
   add_test(NAME reproducible_build COMMAND bash ${CMAKE_SOURCE_DIR}/tests/reproducible_build.sh)
   set_tests_properties(reproducible_build PROPERTIES TIMEOUT 600)
   # Both write the release archive in dist/.
