@@ -241,6 +241,9 @@ if wanted menu; then
   desktop=krelvashimon-menu
   in_desktop $desktop ./abi_host.exe window >"$work/window.out" &
   if wait_for_window "krelvashimon test host"; then
+    # A click first, as before every later key: on a screen larger than the
+    # desktop, keys sent without one reached no window.
+    raise_window "krelvashimon test host"
     from=$(line_count "$work/window.out")
     keys key alt+v
     keys key Up
@@ -710,16 +713,19 @@ if [ -f krelvashimon-settings.exe ] && [ -f window_fit.exe ] && [ -f languages/q
       [ "$(tail -1 "$fit")" = "0 clipped, 0 off-screen, 0 reached without a name" ] ||
         fail "$name $tag: $(grep -E '^CLIPPED|OFF-SCREEN|^no settings window|""$' "$fit" | head -5)"
       if [ "$name" = high-contrast ]; then
-        # The window's place in the picture, which starts at the desktop's.
-        IFS='x+' read -r width height x y <<<"$(geometry "krelvashimon settings")"
-        IFS='x+' read -r _ _ desktop_x desktop_y <<<"$(geometry "$desktop - Wine desktop")"
+        # The window's place in the picture of its desktop, as window_fit.exe
+        # found it.
+        IFS=', ' read -r left top right bottom < <(sed -n 's/^screen: window \([-0-9,]*\) in .*/\1/p' "$fit")
         most=$(convert "xwd:$outbox/$label-settings-$name-$tag.xwd" \
-          -crop "${width}x$height+$((x - desktop_x))+$((y - desktop_y))" -format %c histogram:info: 2>/dev/null |
+          -crop "$((right - left))x$((bottom - top))+$left+$top" -format %c histogram:info: 2>/dev/null |
           sort -rn | head -1)
         grep -qi '#000000' <<<"$most" || fail "$name $tag: the window's most common colour is not black: $most"
       fi
       in_desktop "$desktop" taskkill /im krelvashimon-settings.exe >/dev/null 2>&1
       wait_gone "krelvashimon settings" || fail "$name $tag: the settings window did not end"
+      # The desktop ends with its last window; the next window must start
+      # it anew, or window_fit.exe would own it and never return.
+      wait_gone "$desktop - Wine desktop" || fail "$name $tag: the desktop did not end"
     done
     if [ "$name" = 150 ] && [ -f "$installer" ]; then
       in_desktop "$desktop" "$installer" &
