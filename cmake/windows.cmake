@@ -123,19 +123,30 @@ function(windows_program name)
   add_dependencies(${name} import_libraries)
 endfunction()
 
-# A program's resources (its manifest, dialogs), compiled by llvm-rc and
-# handed to the linker, which makes them the image's resource section.
-# llvm-rc reads a leading "/" as a switch, so the source goes after "--":
-# a checkout under /data or /c… would otherwise be taken for /d or /c.
+# The programs' icon, krelvashimon.ico in the build folder, made from its
+# drawing (cmake/make_icon.sh); the programs and the installer carry it.
+set(KRELVASHIMON_ICON ${CMAKE_BINARY_DIR}/krelvashimon.ico)
+add_custom_command(OUTPUT ${KRELVASHIMON_ICON}
+                   COMMAND bash ${CMAKE_SOURCE_DIR}/cmake/make_icon.sh ${CMAKE_SOURCE_DIR}/icon/krelvashimon.svg
+                           ${KRELVASHIMON_ICON}
+                   DEPENDS ${CMAKE_SOURCE_DIR}/icon/krelvashimon.svg ${CMAKE_SOURCE_DIR}/cmake/make_icon.sh VERBATIM)
+add_custom_target(icon ALL DEPENDS ${KRELVASHIMON_ICON})
+
+# A program's resources (its manifest, dialogs, the icon), compiled by
+# llvm-rc and handed to the linker, which makes them the image's resource
+# section. llvm-rc reads a leading "/" as a switch, so the source goes after
+# "--": a checkout under /data or /c… would otherwise be taken for /d or /c.
 #   windows_resources(TARGET RC_FILE DEPENDENCY...)
 find_program(LLVM_RC NAMES llvm-rc llvm-rc-14 REQUIRED)
 function(windows_resources target rc)
   get_filename_component(rc_folder ${CMAKE_SOURCE_DIR}/${rc} DIRECTORY)
   set(res ${CMAKE_BINARY_DIR}/${target}.res)
   list(TRANSFORM ARGN PREPEND ${CMAKE_SOURCE_DIR}/)
-  add_custom_command(OUTPUT ${res} DEPENDS ${CMAKE_SOURCE_DIR}/${rc} ${ARGN}
-                     COMMAND ${LLVM_RC} -I ${mingw_include} -I ${rc_folder} -fo ${res} -- ${CMAKE_SOURCE_DIR}/${rc})
+  add_custom_command(OUTPUT ${res} DEPENDS ${CMAKE_SOURCE_DIR}/${rc} ${ARGN} ${KRELVASHIMON_ICON}
+                     COMMAND ${LLVM_RC} -I ${mingw_include} -I ${rc_folder} -I ${CMAKE_BINARY_DIR} -fo ${res} --
+                             ${CMAKE_SOURCE_DIR}/${rc})
   add_custom_target(${target}_resources DEPENDS ${res})
+  add_dependencies(${target}_resources icon)
   add_dependencies(${target} ${target}_resources)
   target_link_options(${target} PRIVATE ${res})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${res})
@@ -219,9 +230,11 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
                    $<TARGET_FILE:krelvashimon-host> $<TARGET_FILE:krelvashimon-settings>)
   add_test(NAME host_program_image
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh $<TARGET_FILE:krelvashimon-host> ${PE_FORMAT} program)
+  # The settings window within 88 KiB, its icon's 11 KiB included.
+  set(settings_window_largest 90112)
   add_test(NAME settings_window_image
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh $<TARGET_FILE:krelvashimon-settings> ${PE_FORMAT} program
-                   73728)
+                   ${settings_window_largest})
   add_test(NAME reproducible_build COMMAND bash ${CMAKE_SOURCE_DIR}/tests/reproducible_build.sh)
   set_tests_properties(reproducible_build PROPERTIES TIMEOUT 600)
   # Both write the release archive in dist/.
@@ -353,6 +366,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
                              KRELVASHIMON_DIST=${CMAKE_BINARY_DIR}/twin KRELVASHIMON_INSTALLER_TARGET=amd64-unicode
                              bash ${CMAKE_SOURCE_DIR}/scripts/package
                      DEPENDS krelvashimon krelvashimon-host krelvashimon-settings language_dlls ${language_dlls}
+                             icon ${KRELVASHIMON_ICON}
                              ${CMAKE_SOURCE_DIR}/installer/krelvashimon.nsi ${installer_texts}
                              ${CMAKE_SOURCE_DIR}/scripts/package ${CMAKE_SOURCE_DIR}/package/README.txt
                              ${CMAKE_SOURCE_DIR}/package/krelvashimon.ini

@@ -5,8 +5,9 @@
 ; put there.
 ;
 ; scripts/package builds it:
-;   makensis -WX -DVERSION=1.31 -DSTAGE=FOLDER -DOUTFILE=FILE krelvashimon.nsi
-; (VERSION from the repository's VERSION file, as major.minor).
+;   makensis -WX -DVERSION=1.31 -DSTAGE=FOLDER -DOUTFILE=FILE -DICON=ICO krelvashimon.nsi
+; (VERSION from the repository's VERSION file, as major.minor; ICON the
+; programs' icon, krelvashimon.ico in the build folder).
 ; STAGE holds krelvashimon.dll, krelvashimon-settings.exe,
 ; krelvashimon-host.exe, krelvashimon.ini, README.txt, LICENSE.txt and
 ; languages\TAG.dll, the settings window's languages.
@@ -77,6 +78,9 @@ Var for_all_users   ; 1: the Uninstall entry under HKLM, the shortcut for every 
 Var elevated        ; 1: this process has administrator rights
 Var relaunched      ; 1: started with /ELEVATED by an installer without them
 
+; The programs' own icon, for the installer and the uninstaller alike.
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_PAGE_CUSTOMFUNCTION_PRE skip_when_relaunched
 !insertmacro MUI_PAGE_WELCOME

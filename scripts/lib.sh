@@ -27,9 +27,11 @@ ensure_packages() {
 NATIVE_PACKAGES=(cmake make g++ clang libclang-rt-14-dev libgtest-dev googletest libbenchmark-dev binutils)
 # The Windows builds compile with clang for the platform's C++ ABI and link
 # with lld-link against import libraries made by llvm-dlltool; the mingw-w64
-# compilers are there for their C and libstdc++ headers.
+# compilers are there for their C and libstdc++ headers; the programs' icon
+# is drawn by librsvg, cut to 16 colours by ImageMagick and put together by
+# icoutils, which the image check reads it with too.
 WINDOWS_PACKAGES=(clang lld llvm g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 zip unzip nsis osslsigncode openssl
-  python3)
+  python3 librsvg2-bin imagemagick icoutils)
 SCREEN_PACKAGES=(xvfb x11-utils xdotool imagemagick fonts-wqy-microhei fonts-wine fonts-symbola)
 VM_PACKAGES=(qemu-system-x86 mmdebstrap e2fsprogs dpkg-dev)
 

@@ -2,6 +2,7 @@
 // and its code.
 #pragma once
 
+#define IDI_PROGRAM 1
 #define IDD_SETTINGS 100
 #define IDC_PLAYER_FOLDER 101
 #define IDC_PLAYER_BROWSE 102

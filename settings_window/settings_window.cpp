@@ -90,9 +90,36 @@ __declspec(noinline) void try_request(HWND dialog) {
 
 const wchar_t* first_argument = nullptr;
 
+// WM_DPICHANGED, sent from Windows 8.1 on when the window's monitor or its
+// scale changes.
+constexpr UINT dpi_changed = 0x02E0;
+
+// The title bar's and Alt+Tab's icons, each the size Windows draws it at
+// the window's DPI. Windows 10 1607 and later give each window its DPI;
+// older systems (and Wine, one scale for all) give their metrics at the
+// system's, which is then the window's. Both calls are looked up, since
+// Windows XP lacks them.
+__declspec(noinline) void set_icons(HWND dialog) {
+    using dpi_of_window = UINT(WINAPI*)(HWND);
+    using metric_for_dpi = int(WINAPI*)(int, UINT);
+    HMODULE user = GetModuleHandleW(L"user32.dll");
+    auto dpi_of = reinterpret_cast<dpi_of_window>(reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")));
+    auto metric = reinterpret_cast<metric_for_dpi>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetSystemMetricsForDpi")));
+    UINT dpi = dpi_of && metric ? dpi_of(dialog) : 0;
+    static const int sizes[2][2] = {{ICON_SMALL, SM_CXSMICON}, {ICON_BIG, SM_CXICON}};
+    for (const auto& kind : sizes) {
+        int size = dpi ? metric(kind[1], dpi) : GetSystemMetrics(kind[1]);
+        HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, size, size, 0);
+        LRESULT before = SendMessageW(dialog, WM_SETICON, static_cast<WPARAM>(kind[0]), reinterpret_cast<LPARAM>(icon));
+        if (before) DestroyIcon(reinterpret_cast<HICON>(before));
+    }
+}
+
 INT_PTR handle_message(HWND dialog, UINT message, WPARAM w) {
     switch (message) {
     case WM_INITDIALOG: {
+        set_icons(dialog);
         name_controls(dialog);
         announce_warnings(dialog);
         limit_fields(dialog);
@@ -152,6 +179,13 @@ INT_PTR handle_message(HWND dialog, UINT message, WPARAM w) {
     case WM_CLOSE:
         if (close_asks(dialog)) EndDialog(dialog, 0);
         return TRUE;
+    case dpi_changed:
+        // Per-monitor awareness (version 2) lets the dialog manager lay the
+        // dialog out again at the new scale, fonts and controls: it draws
+        // nothing in pixels of its own but the icons. FALSE leaves the
+        // rest to the dialog manager. Wine has one scale and never sends it.
+        set_icons(dialog);
+        return FALSE;
     }
     return FALSE;
 }

@@ -9,7 +9,10 @@
 #  - imports, from system DLLs only (a program may use the common controls
 #    and COM too), and on 32-bit only functions that Windows XP SP2 exports
 #    (tests/xp/xp_sp2_exports.txt);
-#  - for a program, a manifest that runs it as the user who starts it;
+#  - for a program, a manifest that runs it as the user who starts it, and
+#    a first icon (the one Explorer shows) at 16, 20, 24, 32, 40, 48, 64
+#    and 256 pixels: bitmaps below 256, which Windows XP reads, and PNG at
+#    256;
 #  - at most LARGEST_BYTES when given;
 #  - no debug information (the one debug entry allowed is the empty
 #    reproducible-build marker), and no name that depends on the folder it
@@ -33,6 +36,26 @@ if [ "$kind" = program ]; then
   resources=$(llvm-readobj --coff-resources "$image" 2>&1)
   grep -q 'Type: MANIFEST (ID 24)' <<<"$resources" || fail "has no manifest"
   grep -aq 'requestedExecutionLevel level="asInvoker"' "$image" || fail "its manifest does not run it asInvoker"
+  first_icon=$(wrestool -l --type=14 "$image" 2>/dev/null | head -1 | grep -oE -- '--name=[^ ]+')
+  [ -n "$first_icon" ] || fail "has no icon"
+  icon=$(mktemp)
+  wrestool -x --type=14 "$first_icon" "$image" >"$icon" 2>/dev/null
+  # Each image of the icon as SIZE:png or SIZE:bitmap, from its directory
+  # entry (a width of 0 is 256) and the first bytes of its data.
+  icon_images=
+  for ((i = 0; i < $(od -An -tu2 -j4 -N2 "$icon"); i++)); do
+    width=$(od -An -tu1 -j$((6 + 16 * i)) -N1 "$icon")
+    offset=$(od -An -tu4 -j$((6 + 16 * i + 12)) -N4 "$icon")
+    case $(od -An -tx1 -j$((offset)) -N4 "$icon" | tr -d ' ') in
+      89504e47) data=png ;;
+      28000000) data=bitmap ;;
+      *) data=unknown ;;
+    esac
+    icon_images+="$((width == 0 ? 256 : width)):$data "
+  done
+  rm -f "$icon"
+  want_icon="16:bitmap 20:bitmap 24:bitmap 32:bitmap 40:bitmap 48:bitmap 64:bitmap 256:png "
+  [ "$icon_images" = "$want_icon" ] || fail "its first icon holds [$icon_images], want [$want_icon]"
 fi
 [ -z "$largest" ] || [ "$(stat -c %s "$image")" -le "$largest" ] ||
   fail "$(stat -c %s "$image") bytes, more than $largest"
@@ -122,4 +145,5 @@ fi
 echo "ok: $format $kind $(basename "$image"), imports: $(awk '{print $1}' <<<"$imports" | sort -u | tr '\n' ' ')" \
   "system $(field MajorOperatingSystemVersion).$(field MinorOperatingSystemVersion)," \
   "load configuration $header_size/$own_size bytes, cookie, $(field SEHandlerCount) handlers," \
-  "guard flags $(printf 0x%X "$guard_flags") with $(field GuardCFFunctionCount) functions, $(stat -c %s "$image") bytes"
+  "guard flags $(printf 0x%X "$guard_flags") with $(field GuardCFFunctionCount) functions," \
+  "${icon_images:+icon ${icon_images}}$(stat -c %s "$image") bytes"

@@ -62,5 +62,18 @@ imports=$(llvm-readobj --coff-imports "$installer" | awk '$1=="Name:"{dll=tolowe
 [ -n "$imports" ] || { echo "FAIL: the installer's imports were not read"; exit 1; }
 missing=$(grep -vxF -f "$root/tests/xp/xp_sp2_exports.txt" <<<"$imports")
 [ -z "$missing" ] || { echo "FAIL: the installer imports what Windows XP SP2 does not export: $missing"; exit 1; }
-echo "ok: $installer, $size bytes, 32-bit, starts with the user's rights, imports within Windows XP SP2"
+# Its icon is the programs' own: the same images as the build's .ico, which
+# makensis stores in another order.
+ico=$(dirname "$window")/krelvashimon.ico
+ico_images=$(for ((i = 0; i < $(od -An -tu2 -j4 -N2 "$ico"); i++)); do
+  tail -c +$(($(od -An -tu4 -j$((6 + 16 * i + 12)) -N4 "$ico") + 1)) "$ico" |
+    head -c $(($(od -An -tu4 -j$((6 + 16 * i + 8)) -N4 "$ico"))) | sha256sum
+done | sort)
+installer_images=$(wrestool -l --type=3 "$installer" | grep -oE -- '--name=[^ ]+' | while read -r name; do
+  wrestool -x -R --type=3 "$name" "$installer" | sha256sum
+done | sort)
+[ -n "$ico_images" ] && [ "$installer_images" = "$ico_images" ] ||
+  { echo "FAIL: the installer's icon images are not those of $ico"; exit 1; }
+echo "ok: $installer, $size bytes, 32-bit, starts with the user's rights, imports within Windows XP SP2," \
+  "the programs' icon"
 echo "ok: $archive holds the 32-bit DLL, host program and settings window, ${#languages[@]} language files, krelvashimon.ini and README.txt"

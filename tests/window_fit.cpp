@@ -8,11 +8,14 @@
 //   beside its arrow);
 //   "hears: ID ROLE \"NAME\"" for each control Tab reaches, as Active
 //   Accessibility reports it.
+// Then, measured at the system's DPI as the window is ("dpi: N"):
+//   "screen: window L,T,R,B in work area L,T,R,B: on screen|OFF-SCREEN";
+//   "high contrast: on|off", as SystemParametersInfo reports it.
 // With --announce it also types a label that makes the warnings change and
 // prints "announced: yes|no" (whether the warnings said so to screen
 // readers), then puts the label back.
-// Exit status: 0, 1 when a text is clipped or a reached control has no
-// name, 2 without the window.
+// Exit status: 0, 1 when a text is clipped, the window reaches off the
+// screen or a reached control has no name, 2 without the window.
 #include <windows.h>
 #include <oleacc.h>
 
@@ -35,7 +38,7 @@ role_text role_name = nullptr;
 free_string release_text = nullptr;
 
 HWND window = nullptr;
-int clipped = 0, unnamed = 0;
+int clipped = 0, unnamed = 0, off_screen = 0;
 
 void print_utf8(const wchar_t* text) {
     static char bytes[16384];
@@ -150,6 +153,21 @@ BOOL CALLBACK visit(HWND control, LPARAM) {
     return TRUE;
 }
 
+// The window within its monitor's work area (the screen less the taskbar).
+void place() {
+    RECT frame;
+    GetWindowRect(window, &frame);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    bool inside = frame.left >= work.left && frame.top >= work.top && frame.right <= work.right &&
+                  frame.bottom <= work.bottom;
+    if (!inside) ++off_screen;
+    std::printf("screen: window %ld,%ld,%ld,%ld in work area %ld,%ld,%ld,%ld: %s\n", frame.left, frame.top, frame.right,
+                frame.bottom, work.left, work.top, work.right, work.bottom, inside ? "on screen" : "OFF-SCREEN");
+}
+
 bool announced = false;
 void CALLBACK on_event(HWINEVENTHOOK, DWORD event, HWND, LONG, LONG, DWORD, DWORD) {
     if (event == live_region_changed) announced = true;
@@ -168,6 +186,9 @@ void pump(DWORD milliseconds) {
 
 int main(int argc, char** argv) {
     bool announce = argc > 1 && std::strcmp(argv[1], "--announce") == 0;
+    // Pixels as the window, aware of the DPI, has them; unaware, this
+    // program would be given sizes scaled back to 96 DPI.
+    SetProcessDPIAware();
     for (int i = 0; i < 120 && !window; ++i) {
         EnumWindows(find_window, 0);
         if (!window) Sleep(500);
@@ -187,6 +208,15 @@ int main(int argc, char** argv) {
         release_text = reinterpret_cast<free_string>(reinterpret_cast<void*>(GetProcAddress(automation, "SysFreeString")));
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     EnumChildWindows(window, visit, 0);
+    HDC screen = GetDC(nullptr);
+    std::printf("dpi: %d\n", GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    place();
+    HIGHCONTRASTW contrast = {};
+    contrast.cbSize = sizeof contrast;
+    bool high_contrast = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+                         (contrast.dwFlags & HCF_HIGHCONTRASTON);
+    std::printf("high contrast: %s\n", high_contrast ? "on" : "off");
     if (announce) {
         HWINEVENTHOOK hook = SetWinEventHook(live_region_changed, live_region_changed, nullptr, on_event, 0, 0,
                                              WINEVENT_OUTOFCONTEXT);
@@ -201,6 +231,6 @@ int main(int argc, char** argv) {
         std::printf("announced: %s\n", announced ? "yes" : "no");
     }
     CoUninitialize();
-    std::printf("%d clipped, %d reached without a name\n", clipped, unnamed);
-    return clipped || unnamed ? 1 : 0;
+    std::printf("%d clipped, %d off-screen, %d reached without a name\n", clipped, off_screen, unnamed);
+    return clipped || off_screen || unnamed ? 1 : 0;
 }

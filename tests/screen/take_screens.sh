@@ -32,14 +32,21 @@
 # and -finish (without "Open the settings window now", which an installer
 # started with administrator rights, as every program under Wine is, does
 # not offer; Finish opens no window); each page's words are read back.
+# Then the settings window at 150 % and 200 %, in English and in the
+# pseudo-language, each measured by window_fit.exe, and the installer's
+# folder page at 150 %: LABEL-settings-scale-150-en, -150-qps-ploc,
+# -200-en, -200-qps-ploc, LABEL-installer-folder-150; and at 100 % in the
+# colours of Windows' High Contrast Black: LABEL-settings-high-contrast-en
+# and -qps-ploc.
 #
 #   take_screens.sh LABEL OUTBOX      (WINE: the Wine command, default wine)
 #
 # SCREEN_PARTS names the parts to take, default all: explorer (steps 1 to
 # 4), menu (step 5, the View menu's picture), menu-steps (6 to 8, with
 # menu), settings (step 9, the window's first picture), settings-steps (10
-# to 14b, with settings), installer (15) and languages (16, where the folder
-# holds window_fit.exe and languages/ with each language's DLL and text).
+# to 14b, with settings), installer (15), languages (16, where the folder
+# holds window_fit.exe and languages/ with each language's DLL and text)
+# and scales (17, where it holds window_fit.exe and languages/qps-ploc.dll).
 #
 # Exits non-zero when the display, a window or the box does not appear, or
 # the host does not finish its menu request after the box is answered.
@@ -67,8 +74,9 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Xvfb writes its display number once it takes connections; a loaded
-# machine may need many seconds for that.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# machine may need many seconds for that. Its screen holds the largest
+# desktop (step 17); each picture is of its desktop alone.
+Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 600); do
   [ -s "$work/display" ] && break
@@ -107,9 +115,16 @@ cp /usr/share/wine/fonts/marlett.ttf /usr/share/fonts/truetype/ancient-scripts/S
 "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
   /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei\0Symbola_hint.ttf,Symbola' /f >/dev/null 2>&1
 
-# Each case in a desktop of its own; the picture is of that desktop alone.
-in_desktop() { local name=$1; shift; "$wine" explorer "/desktop=$name,1024x768" "$@" 2>/dev/null; }
+# Each case in a desktop of its own, of desktop_size; the picture is of that
+# desktop alone.
+desktop_size=1024x768
+in_desktop() { local name=$1; shift; "$wine" explorer "/desktop=$name,$desktop_size" "$@" 2>/dev/null; }
 window_id() { xwininfo -root -tree 2>/dev/null | grep -F "\"$1\": (" | head -1 | awk '{print $1}'; }
+# geometry TITLE: WIDTHxHEIGHT+X+Y of the first window of that title, or
+# whose title begins so, on the screen.
+geometry() {
+  xwininfo -root -tree 2>/dev/null | grep -F "\"$1" | head -1 | grep -oE '[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | head -1
+}
 wait_for_window() {  # NAME: up to 120 s, for emulated machines
   local i
   for i in $(seq 240); do [ -n "$(window_id "$1")" ] && return 0; sleep 0.5; done
@@ -119,14 +134,14 @@ picture() {  # DESKTOP NAME: once the desktop has looked the same for a
   # second (three dumps in a row), so that its windows have finished
   # drawing; up to 60 s. The desktop fills the screen, which is taken whole
   # by ImageMagick: xwd leaves windows drawn with another visual (the
-  # settings window's message boxes) black.
+  # settings window's message boxes) black, and cut to the desktop.
   local file="$outbox/$label-$2.xwd" desktop i same=0
-  desktop=$(window_id "$1 - Wine desktop")
+  desktop=$(geometry "$1 - Wine desktop")
   [ -n "$desktop" ] || { fail "no desktop $1"; return; }
-  import -silent -window root "xwd:$work/earlier.xwd" 2>/dev/null
+  import -silent -window root -crop "$desktop" +repage "xwd:$work/earlier.xwd" 2>/dev/null
   for i in $(seq 120); do
     sleep 0.5
-    import -silent -window root "xwd:$file" 2>/dev/null || break
+    import -silent -window root -crop "$desktop" +repage "xwd:$file" 2>/dev/null || break
     if cmp -s "$file" "$work/earlier.xwd"; then same=$((same + 1)); else same=0; fi
     [ $same -eq 2 ] && { echo "picture: $label-$2"; return; }
     cp "$file" "$work/earlier.xwd"
@@ -211,10 +226,8 @@ wait_for_count() {  # NAME COUNT: until that many windows have the name
 # margin) brings it to the front without touching a control. The position is xwininfo's: xdotool
 # misplaces windows inside the desktop.
 raise_window() {  # TITLE, or the beginning of one
-  local geometry width height x y
-  geometry=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1" | head -1 |
-             grep -oE '[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | head -1)
-  IFS='x+' read -r width height x y <<<"$geometry"
+  local width height x y
+  IFS='x+' read -r width height x y <<<"$(geometry "$1")"
   xdotool mousemove $((x + width / 2)) $((y + height - 8)) click 1 2>/dev/null
   sleep 1
 }
@@ -228,6 +241,9 @@ if wanted menu; then
   desktop=krelvashimon-menu
   in_desktop $desktop ./abi_host.exe window >"$work/window.out" &
   if wait_for_window "krelvashimon test host"; then
+    # A click first, as before every later key: on a screen larger than the
+    # desktop, keys sent without one reached no window.
+    raise_window "krelvashimon test host"
     from=$(line_count "$work/window.out")
     keys key alt+v
     keys key Up
@@ -539,8 +555,8 @@ if [ -f krelvashimon-settings.exe ] && [ -f window_fit.exe ] && [ -d languages ]
     picture "$desktop" "settings-language-$tag"
     echo "$tag: $(tail -1 "$work/fit-$tag")"
     # Wine's explorer does not pass the program's exit status on: its last line says.
-    [ "$(tail -1 "$work/fit-$tag")" = "0 clipped, 0 reached without a name" ] ||
-      fail "$tag: $(grep -E '^CLIPPED|^no settings window|""$' "$work/fit-$tag" | head -5)"
+    [ "$(tail -1 "$work/fit-$tag")" = "0 clipped, 0 off-screen, 0 reached without a name" ] ||
+      fail "$tag: $(grep -E '^CLIPPED|OFF-SCREEN|^no settings window|""$' "$work/fit-$tag" | head -5)"
     grep -qx 'announced: yes' "$work/fit-$tag" || fail "$tag: a change of the warnings was not announced"
     names=$(grep -c '^hears: \(102\|106\) ' "$work/fit-$tag")
     browse=$(grep '^hears: \(102\|106\) ' "$work/fit-$tag" | sed 's/^hears: [0-9]* [^"]*//' | sort -u | wc -l)
@@ -560,29 +576,30 @@ if [ -f krelvashimon-settings.exe ] && [ -f window_fit.exe ] && [ -d languages ]
 fi
 
 installer=krelvashimon-1.31-installer.exe
+# Its pages add a blank to the window's title; the boxes have none.
+setup="krelvashimon 1.31 Setup"
+setup_windows() { xwininfo -root -tree 2>/dev/null | grep -cF "\"$setup" ; }
+# on_page WORDS: the installer's page shows WORDS (asked for up to two
+# minutes).
+on_page() {
+  local until=$((SECONDS + 120))
+  while :; do
+    window_text "$setup"
+    grep -qF -- "$1" "$work/window_text" && break
+    [ $SECONDS -lt $until ] || break
+    sleep 1
+  done
+  grep -qF -- "$1" "$work/window_text" ||
+    { fail "the installer shows no [$1]; it shows:"; grep -v '^Static: .$' "$work/window_text" | head -12; }
+}
+# page NAME WORDS: so, and its picture is LABEL-installer-NAME.
+page() { on_page "$2"; picture $desktop "installer-$1"; }
 if [ -f "$installer" ] && wanted installer; then
   echo "== $label 15. the installer, page by page; a folder without a player, the Windows folder and one with another program"
   player_unix="$("$wine" winepath -u 'C:\' 2>/dev/null | tr -d '\r')krelvashimon screen/Player"
   other_unix="$player_unix/../Other"
   mkdir -p "$player_unix" "$other_unix"; : >"$player_unix/quelmodrin.exe"; : >"$other_unix/tracker.exe"
   desktop=krelvashimon-installer
-  # Its pages add a blank to the window's title; the boxes have none.
-  setup="krelvashimon 1.31 Setup"
-  setup_windows() { xwininfo -root -tree 2>/dev/null | grep -cF "\"$setup" ; }
-  # page NAME WORDS: the page shows WORDS (asked for up to two minutes);
-  # its picture is LABEL-installer-NAME.
-  page() {
-    local until=$((SECONDS + 120))
-    while :; do
-      window_text "$setup"
-      grep -qF -- "$2" "$work/window_text" && break
-      [ $SECONDS -lt $until ] || break
-      sleep 1
-    done
-    grep -qF -- "$2" "$work/window_text" ||
-      { fail "the installer shows no [$2]; it shows:"; grep -v '^Static: .$' "$work/window_text" | head -12; }
-    picture $desktop "installer-$1"
-  }
   in_desktop $desktop "$installer" &
   if wait_for_window "$setup"; then
     page welcome "Welcome to krelvashimon 1.31 Setup"
@@ -644,6 +661,92 @@ if [ -f "$installer" ] && wanted installer; then
   else
     fail "no installer window"
   fi
+fi
+
+# The settings window at 150 % and 200 % (Wine's DPI, LogPixels, is read by
+# each program as it starts), on a screen usually set to that scale, and at
+# 100 % on a small laptop's screen in the colours of Windows 10's High
+# Contrast Black as its Settings page names them (text white, buttons white
+# on black, selected text black on cyan, disabled text green, links
+# yellow); one desktop per row. window_fit.exe measures each: no text
+# clipped, the window within the screen. Wine answers no other process's
+# WM_GETICON, so the title bar's icon is judged in the pictures, and it
+# keeps high contrast itself off (SPI_GETHIGHCONTRAST), so the colours
+# alone stand for it. In
+# high contrast the window's most common colour must be the scheme's black:
+# it draws nothing in colours of its own.
+if [ -f krelvashimon-settings.exe ] && [ -f window_fit.exe ] && [ -f languages/qps-ploc.dll ] && wanted scales; then
+  echo "== $label 17. the settings window at 150 % and 200 % and in High Contrast Black: nothing clipped, nothing off the screen"
+  step_start=$SECONDS
+  for tag in en qps-ploc; do
+    mkdir -p "$work/scale-$tag/languages"
+    cp krelvashimon-settings.exe window_fit.exe "$work/scale-$tag/"
+  done
+  cp languages/qps-ploc.dll "$work/scale-qps-ploc/languages/de.dll"
+  colours=high-contrast.reg
+  { printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Colors]\r\n'
+    for pair in Background=0,0,0 Window=0,0,0 WindowText=255,255,255 WindowFrame=255,255,255 ButtonFace=0,0,0 \
+      ButtonText=255,255,255 ButtonHilight=255,255,255 ButtonLight=255,255,255 ButtonShadow=255,255,255 \
+      ButtonDkShadow=255,255,255 ButtonAlternateFace=0,0,0 GrayText=63,242,63 Hilight=26,235,255 HilightText=0,0,0 \
+      HotTrackingColor=255,255,0 ActiveTitle=26,235,255 GradientActiveTitle=26,235,255 TitleText=0,0,0 \
+      InactiveTitle=0,0,0 GradientInactiveTitle=0,0,0 InactiveTitleText=255,255,255 ActiveBorder=0,0,0 \
+      InactiveBorder=0,0,0 Menu=0,0,0 MenuBar=0,0,0 MenuText=255,255,255 MenuHilight=26,235,255 InfoText=255,255,255 \
+      InfoWindow=0,0,0 AppWorkspace=0,0,0 Scrollbar=0,0,0; do
+      printf '"%s"="%s"\r\n' "${pair%%=*}" "$(tr , ' ' <<<"${pair#*=}")"
+    done
+  } >"$work/$colours"
+  for row in "150 144 1920x1080" "200 192 2560x1440" "high-contrast 96 1366x768"; do
+    read -r name dpi desktop_size <<<"$row"
+    [ "$name" = high-contrast ] && (cd "$work" && "$wine" reg import "$colours" >/dev/null 2>&1)
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f >/dev/null 2>&1
+    desktop=krelvashimon-scale-$name
+    for row_language in "en en_US" "qps-ploc de_DE"; do
+      read -r tag locale <<<"$row_language"
+      (cd "$work/scale-$tag" && LC_ALL=$locale.UTF-8 LANG=$locale.UTF-8 in_desktop "$desktop" ./krelvashimon-settings.exe &)
+      wait_for_window "$desktop - Wine desktop" || fail "$name: no desktop"
+      fit=$work/fit-$name-$tag
+      (cd "$work/scale-$tag" && LC_ALL=$locale.UTF-8 LANG=$locale.UTF-8 in_desktop "$desktop" ./window_fit.exe) |
+        tr -d '\r' >"$fit"
+      picture "$desktop" "settings-$name-$tag"
+      echo "$name $tag: $(grep -E '^(dpi|screen|high contrast): ' "$fit" | tr '\n' ' ')$(tail -1 "$fit")"
+      grep -qx "dpi: $dpi" "$fit" || fail "$name $tag: the window was not measured at $dpi DPI"
+      [ "$(tail -1 "$fit")" = "0 clipped, 0 off-screen, 0 reached without a name" ] ||
+        fail "$name $tag: $(grep -E '^CLIPPED|OFF-SCREEN|^no settings window|""$' "$fit" | head -5)"
+      if [ "$name" = high-contrast ]; then
+        # The window's place in the picture of its desktop, as window_fit.exe
+        # found it.
+        IFS=', ' read -r left top right bottom < <(sed -n 's/^screen: window \([-0-9,]*\) in .*/\1/p' "$fit")
+        most=$(convert "xwd:$outbox/$label-settings-$name-$tag.xwd" \
+          -crop "$((right - left))x$((bottom - top))+$left+$top" -format %c histogram:info: 2>/dev/null |
+          sort -rn | head -1)
+        grep -qi '#000000' <<<"$most" || fail "$name $tag: the window's most common colour is not black: $most"
+      fi
+      in_desktop "$desktop" taskkill /im krelvashimon-settings.exe >/dev/null 2>&1
+      wait_gone "krelvashimon settings" || fail "$name $tag: the settings window did not end"
+      # The desktop ends with its last window; the next window must start
+      # it anew, or window_fit.exe would own it and never return.
+      wait_gone "$desktop - Wine desktop" || fail "$name $tag: the desktop did not end"
+    done
+    if [ "$name" = 150 ] && [ -f "$installer" ]; then
+      in_desktop "$desktop" "$installer" &
+      if wait_for_window "$setup"; then
+        on_page "Welcome to krelvashimon 1.31 Setup"
+        raise_window "$setup"
+        keys key Return
+        on_page "Permission is hereby granted"
+        raise_window "$setup"
+        keys key Return
+        page folder-150 "The player's folder"
+        in_desktop "$desktop" taskkill /f /im "$installer" >/dev/null 2>&1
+        for _ in $(seq 60); do [ "$(setup_windows)" -eq 0 ] && break; sleep 0.5; done
+      else
+        fail "no installer window at 150 %"
+      fi
+    fi
+  done
+  "$wine" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+  desktop_size=1024x768
+  echo "17: $((SECONDS - step_start)) s"
 fi
 
 [ $failures -eq 0 ] && echo "== $label: all screen checks passed" || echo "== $label: $failures screen check(s) failed"
