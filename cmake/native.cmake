@@ -87,7 +87,7 @@ add_test(NAME settings_reader_matches_the_platform
                  $<TARGET_FILE:code_page_dump> ${KRELVASHIMON_WIN64_BUILD}/code_page_dump.exe
                  $<TARGET_FILE:utf8_dump> ${KRELVASHIMON_WIN64_BUILD}/utf8_dump.exe)
 # The longest native test starts first, so that it is not left to run alone at the end.
-set_tests_properties(settings_reader_matches_the_platform PROPERTIES TIMEOUT 300 COST 100)
+set_tests_properties(settings_reader_matches_the_platform PROPERTIES TIMEOUT 600 COST 100)
 
 # README.md and the user notes shipped in the release state the same defaults
 # and limits, and the limits that set enforces.

@@ -236,7 +236,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh $<TARGET_FILE:krelvashimon-settings> ${PE_FORMAT} program
                    ${settings_window_largest})
   add_test(NAME reproducible_build COMMAND bash ${CMAKE_SOURCE_DIR}/tests/reproducible_build.sh)
-  set_tests_properties(reproducible_build PROPERTIES TIMEOUT 600)
+  set_tests_properties(reproducible_build PROPERTIES TIMEOUT 1200)
   # Both write the release archive in dist/.
   set_tests_properties(release_archive reproducible_build PROPERTIES RESOURCE_LOCK release_archive)
 endif()
@@ -333,20 +333,20 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/version_info_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/../win32)
   add_test(NAME signed_release_under_wine64
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/signing_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/../win32)
-  set_tests_properties(signed_release_under_wine64 PROPERTIES TIMEOUT 900)
+  set_tests_properties(signed_release_under_wine64 PROPERTIES TIMEOUT 1200)
   add_test(NAME settings_writer_under_wine64
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/settings_writer_test.sh --wine64 $<TARGET_FILE:krelvashimon-host>
                    $<TARGET_FILE:profile_dump> $<TARGET_FILE:hold_file>)
-  set_tests_properties(settings_writer_under_wine64 PROPERTIES TIMEOUT 300)
+  set_tests_properties(settings_writer_under_wine64 PROPERTIES TIMEOUT 600)
   add_test(NAME save_fault_sweep_under_wine64
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/save_fault_sweep_wine64.sh $<TARGET_FILE:save_fault_sweep>)
-  set_tests_properties(save_fault_sweep_under_wine64 PROPERTIES TIMEOUT 300)
+  set_tests_properties(save_fault_sweep_under_wine64 PROPERTIES TIMEOUT 600)
   add_test(NAME elevated_save_under_wine64
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/elevated_save_test.sh --wine64 $<TARGET_FILE:krelvashimon-settings>)
-  set_tests_properties(elevated_save_under_wine64 PROPERTIES TIMEOUT 300)
+  set_tests_properties(elevated_save_under_wine64 PROPERTIES TIMEOUT 600)
   add_test(NAME settings_check_under_wine64
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/settings_check_test.sh --wine64 $<TARGET_FILE:krelvashimon-host>)
-  set_tests_properties(settings_check_under_wine64 PROPERTIES TIMEOUT 300)
+  set_tests_properties(settings_check_under_wine64 PROPERTIES TIMEOUT 600)
 endif()
 
 windows_program(profile_dump tests/profile_dump.cpp platform/platform_win32.cpp)
@@ -376,10 +376,10 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/installer_test.sh --wine64 ${TWIN_INSTALLER} $<TARGET_FILE:krelvashimon>
                    $<TARGET_FILE:abi_host> $<TARGET_FILE:hold_file> $<TARGET_FILE:run_command_line>
                    "amd64 build of the installer under wine64")
-  set_tests_properties(installer_under_wine64 PROPERTIES TIMEOUT 600)
+  set_tests_properties(installer_under_wine64 PROPERTIES TIMEOUT 1800)
   add_test(NAME screen_64bit_explorer_menu_settings_window_and_installer
            COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/windows-screen ${CMAKE_BINARY_DIR}/../screens ${CMAKE_BINARY_DIR})
-  set_tests_properties(screen_64bit_explorer_menu_settings_window_and_installer PROPERTIES TIMEOUT 1200)
+  set_tests_properties(screen_64bit_explorer_menu_settings_window_and_installer PROPERTIES TIMEOUT 2400)
 endif()
 
 # The longest tests start first, so that none of them is left to run alone

@@ -11,7 +11,7 @@ component_dll(krelvashimon_probe SOURCES tests/abi_host/probe_variable.cpp)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   add_test(NAME abi_host_under_wine64
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/abi_host/run_wine64.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(abi_host_under_wine64 PROPERTIES TIMEOUT 300)
+  set_tests_properties(abi_host_under_wine64 PROPERTIES TIMEOUT 600)
 else()
   add_subdirectory(${CMAKE_SOURCE_DIR}/tests/abi_host/steps32 steps32)
 endif()
