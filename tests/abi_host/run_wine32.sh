@@ -94,14 +94,16 @@ wineserver -p
 # Wine names each import it cannot bind; an XP twin must need none.
 xp() { (cd xp && WINEDEBUG=warn+module wine abi_host.exe "$@" 2>module.log; status=$?
         grep 'No implementation' module.log; exit $status); }
-# The settings tables. In the emulated VM they run beside the other steps,
-# on the guest's second processor: there they run only their marked rows,
-# none of which restarts the Wine server that the other steps share.
+# The settings tables and the writer's fault sweep. In the emulated VM they
+# run beside the other steps, on the guest's second processor: there the
+# tables run only their marked rows, none of which restarts the Wine server
+# that the other steps share.
 tables() {
   step settings_check env SETTINGS_CHECK_ROWS=${marked:-all} bash tests/settings_check_test.sh --wine krelvashimon-host.exe \
     "shipped 32-bit program under $(wine --version)"
   step settings_writer env SETTINGS_WRITER_ROWS=${marked:-all} bash tests/settings_writer_test.sh --wine krelvashimon-host.exe profile_dump.exe hold_file.exe \
     "shipped 32-bit program under $(wine --version)"
+  step save_fault_sweep wine save_fault_sweep.exe "32-bit build under $(wine --version)"
 }
 if [ -n "${KRELVASHIMON_IN_EMULATED_VM:-}" ]; then
   tables >tables.out 2>tables.err &
@@ -115,7 +117,6 @@ step xp_menu xp menu
 step xp_run xp run
 step exception_paths bash exception_paths/compare.sh exception_paths
 [ -n "${KRELVASHIMON_IN_EMULATED_VM:-}" ] || tables
-step save_fault_sweep wine save_fault_sweep.exe "32-bit build under $(wine --version)"
 step elevated_save env ELEVATED_SAVE_ROWS=${once:-all} bash tests/elevated_save_test.sh --wine krelvashimon-settings.exe \
   "shipped 32-bit program under $(wine --version)"
 step installer env INSTALLER_ROWS=${once:-all} bash tests/installer_test.sh krelvashimon-1.31-installer.exe \
