@@ -78,13 +78,13 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # desktop (step 17); each picture is of its desktop alone.
 Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 600); do
+for _ in $(seq 3000); do
   [ -s "$work/display" ] && break
   kill -0 "$xvfb_pid" 2>/dev/null || break
   sleep 0.1
 done
 if [ ! -s "$work/display" ]; then
-  echo "FAIL: Xvfb did not start within 60 s; its output:"
+  echo "FAIL: Xvfb did not start within 300 s; its output:"
   cat "$work/xvfb.log"
   exit 1
 fi
@@ -125,21 +125,21 @@ window_id() { xwininfo -root -tree 2>/dev/null | grep -F "\"$1\": (" | head -1 |
 geometry() {
   xwininfo -root -tree 2>/dev/null | grep -F "\"$1" | head -1 | grep -oE '[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | head -1
 }
-wait_for_window() {  # NAME: up to 120 s, for emulated machines
+wait_for_window() {  # NAME: up to 300 s: a hang guard, for emulated and busy machines
   local i
-  for i in $(seq 240); do [ -n "$(window_id "$1")" ] && return 0; sleep 0.5; done
+  for i in $(seq 600); do [ -n "$(window_id "$1")" ] && return 0; sleep 0.5; done
   return 1
 }
 picture() {  # DESKTOP NAME: once the desktop has looked the same for a
   # second (three dumps in a row), so that its windows have finished
-  # drawing; up to 60 s. The desktop fills the screen, which is taken whole
+  # drawing; up to 300 s. The desktop fills the screen, which is taken whole
   # by ImageMagick: xwd leaves windows drawn with another visual (the
   # settings window's message boxes) black, and cut to the desktop.
   local file="$outbox/$label-$2.xwd" desktop i same=0
   desktop=$(geometry "$1 - Wine desktop")
   [ -n "$desktop" ] || { fail "no desktop $1"; return; }
   import -silent -window root -crop "$desktop" +repage "xwd:$work/earlier.xwd" 2>/dev/null
-  for i in $(seq 120); do
+  for i in $(seq 600); do
     sleep 0.5
     import -silent -window root -crop "$desktop" +repage "xwd:$file" 2>/dev/null || break
     if cmp -s "$file" "$work/earlier.xwd"; then same=$((same + 1)); else same=0; fi
@@ -180,7 +180,7 @@ if wanted explorer; then
   if wait_for_window "Configuration Error"; then
     picture krelvashimon-3 warning-box
     xdotool key --window "$(window_id "Configuration Error")" Return
-    for _ in $(seq 120); do grep -q "^label: Tools/Explorer" "$work/menu.out" && break; sleep 0.5; done
+    for _ in $(seq 600); do grep -q "^label: Tools/Explorer" "$work/menu.out" && break; sleep 0.5; done
   else
     fail "no warning box"
   fi
@@ -214,11 +214,11 @@ shows() {
   fail "$4: no line [$3]; the host printed:"; new_lines "$1" "$2" | tail -5
   return 1
 }
-wait_gone() { local i; for i in $(seq 120); do [ -z "$(window_id "$1")" ] && return 0; sleep 0.5; done; return 1; }
+wait_gone() { local i; for i in $(seq 600); do [ -z "$(window_id "$1")" ] && return 0; sleep 0.5; done; return 1; }
 count_windows() { xwininfo -root -tree 2>/dev/null | grep -cF "\"$1\": ("; }
 wait_for_count() {  # NAME COUNT: until that many windows have the name
   local i
-  for i in $(seq 60); do [ "$(count_windows "$1")" -le "$2" ] && return 0; sleep 0.5; done
+  for i in $(seq 600); do [ "$(count_windows "$1")" -le "$2" ] && return 0; sleep 0.5; done
   return 1
 }
 # A click on the bottom edge of a window's inside (the settings window's
@@ -257,7 +257,7 @@ if wanted menu; then
       xdotool key --window "$(window_id "krelvashimon test host")" Return
       if wait_for_window "Player Menu"; then sleep 3; picture $desktop menu-explorer
       else fail "choosing the command opened no Explorer window"; fi
-      for _ in $(seq 60); do grep -q '^run: ' "$work/window.out" && break; sleep 0.5; done
+      for _ in $(seq 600); do grep -q '^run: ' "$work/window.out" && break; sleep 0.5; done
       tr -d '\r' <"$work/window.out"
       grep -q "^run: Explorer; the callback's reference came back: yes" <(tr -d '\r' <"$work/window.out") ||
         fail "the host did not run the command, or its callback's reference did not come back"
@@ -613,7 +613,7 @@ if [ -f "$installer" ] && wanted installer; then
     keys key ctrl+a
     keys type 'C:\krelvashimon screen'
     keys key Return
-    for _ in $(seq 60); do [ "$(setup_windows)" -ge 2 ] && break; sleep 0.5; done
+    for _ in $(seq 600); do [ "$(setup_windows)" -ge 2 ] && break; sleep 0.5; done
     if [ "$(setup_windows)" -ge 2 ]; then
       page folder-refused "This folder holds no program (.exe)"
       keys key Return
@@ -628,11 +628,11 @@ if [ -f "$installer" ] && wanted installer; then
       keys key ctrl+a
       keys type "$2"
       keys key Return
-      for _ in $(seq 60); do [ "$(setup_windows)" -ge 2 ] && break; sleep 0.5; done
+      for _ in $(seq 600); do [ "$(setup_windows)" -ge 2 ] && break; sleep 0.5; done
       if [ "$(setup_windows)" -ge 2 ]; then
         page "$1" "$3"
         keys key Return
-        for _ in $(seq 60); do [ "$(setup_windows)" -le 1 ] && break; sleep 0.5; done
+        for _ in $(seq 600); do [ "$(setup_windows)" -le 1 ] && break; sleep 0.5; done
         raise_window "$setup"
       else
         fail "no box for $2"
@@ -655,7 +655,7 @@ if [ -f "$installer" ] && wanted installer; then
     [ -f "$player_unix/components/krelvashimon.dll" ] || fail "no DLL in the player's components folder"
     raise_window "$setup"
     keys key Return
-    for _ in $(seq 60); do [ "$(setup_windows)" -eq 0 ] && break; sleep 0.5; done
+    for _ in $(seq 600); do [ "$(setup_windows)" -eq 0 ] && break; sleep 0.5; done
     [ "$(setup_windows)" -eq 0 ] || fail "the installer did not end"
     [ "$(count_windows "krelvashimon settings")" -eq 0 ] || fail "Finish opened the settings window"
   else
@@ -738,7 +738,7 @@ if [ -f krelvashimon-settings.exe ] && [ -f window_fit.exe ] && [ -f languages/q
         keys key Return
         page folder-150 "The player's folder"
         in_desktop "$desktop" taskkill /f /im "$installer" >/dev/null 2>&1
-        for _ in $(seq 60); do [ "$(setup_windows)" -eq 0 ] && break; sleep 0.5; done
+        for _ in $(seq 600); do [ "$(setup_windows)" -eq 0 ] && break; sleep 0.5; done
       else
         fail "no installer window at 150 %"
       fi
