@@ -75,8 +75,12 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Xvfb writes its display number once it takes connections; a loaded
 # machine may need many seconds for that. Its screen holds the largest
-# desktop (step 17); each picture is of its desktop alone.
-Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# desktop taken: step 17's where it runs, else the others' 1024x768. Each
+# picture grabs the whole screen, which costs about twice as much at
+# 2560x1440, and under emulation more.
+screen_size=1024x768
+wanted scales && screen_size=2560x1440
+Xvfb -displayfd 3 -screen 0 ${screen_size}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 3000); do
   [ -s "$work/display" ] && break
