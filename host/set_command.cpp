@@ -5,6 +5,7 @@
 
 #include "explorer/settings.h"
 #include "host/host_platform.h"
+#include "platform/exit_status.h"
 #include "settings_file/messages.h"
 #include "settings_file/save.h"
 #include "settings_file/system.h"
@@ -44,12 +45,10 @@ void say_message(message id, const char* first = nullptr) {
     say(false, "%1", line.get_text());
 }
 
-constexpr int usage_error = save_failed;
-
 int usage(const char* problem) {
     say(true, usage_problem, problem);
     say(true, usage_line);
-    return usage_error;
+    return exit_status::usage_error;
 }
 
 bool decoding_said = false;

@@ -9,11 +9,16 @@
 
 #include <cstddef>
 
+#include "platform/exit_status.h"
 #include "settings_file/document.h"
 #include "text/string8.h"
 
 // Exit status of `krelvashimon-host set`.
-enum save_status { save_done = 0, save_refused = 1, save_failed = 2 };
+enum save_status {
+    save_done = exit_status::success,
+    save_refused = exit_status::faults_found,
+    save_failed = exit_status::failed
+};
 
 struct save_report {
     save_status status = save_done;
