@@ -51,11 +51,11 @@ int usage(const char* problem) {
     return exit_status::usage_error;
 }
 
-bool decoding_said = false;
-
-void say_before_writing(const save_report& report) {
-    if (!report.encodings.decoded_as_utf8 || decoding_said) return;
-    decoding_said = true;
+// Said once, though a save whose file changed meanwhile tells its edit twice.
+void say_before_writing(const save_report& report, void* decoding_said) {
+    bool& said = *static_cast<bool*>(decoding_said);
+    if (!report.encodings.decoded_as_utf8 || said) return;
+    said = true;
     say_message(message::saved_from_utf8, encoding_name(file_encoding::utf16le));
     host_platform::print("%s", report.decoded_lines.get_text());
 }
@@ -88,7 +88,8 @@ int set_keys(int count, const char* const* arguments) {
     else
         compute_settings_path(path);
     save_report report;
-    save_settings(path.get_text(), changes.data(), changes.size(), report, say_before_writing);
+    bool decoding_said = false;
+    save_settings(path.get_text(), changes.data(), changes.size(), report, say_before_writing, &decoding_said);
     switch (report.status) {
     case save_refused: say(true, refused_line, report.reason.get_text()); return save_refused;
     case save_failed:
