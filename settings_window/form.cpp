@@ -9,8 +9,6 @@
 #include "settings_window/words.h"
 #include "text/search.h"
 
-window_state state;
-
 namespace {
 
 class utf8 {
@@ -32,7 +30,7 @@ void add_entry(HWND list, const char* text) {
 
 // A list of the key's choices, the component's default marked; what the
 // file holds stays selectable, so that opening the window changes nothing.
-void fill_list(HWND dialog, std::size_t k) {
+void fill_list(HWND dialog, window_state& state, std::size_t k) {
     const setting_key& key = *key_controls[k].key;
     const char* value = state.loaded[k].get_text();
     HWND list = GetDlgItem(dialog, key_controls[k].control);
@@ -61,7 +59,7 @@ void fill_list(HWND dialog, std::size_t k) {
 bool is_on(const char* value) { return std::strcmp(value, "1") == 0; }
 
 // The value control k holds now, as it would be written.
-void current_value(HWND dialog, std::size_t k, kvo::string8& out) {
+void current_value(HWND dialog, const window_state& state, std::size_t k, kvo::string8& out) {
     const setting_key& key = *key_controls[k].key;
     const char* loaded = state.loaded[k].get_text();
     int control = key_controls[k].control;
@@ -171,7 +169,7 @@ void limit_fields(HWND dialog) {
             SendDlgItemMessageW(dialog, key_controls[k].control, EM_LIMITTEXT, key_controls[k].key->longest, 0);
 }
 
-__declspec(noinline) void load(HWND dialog) {
+__declspec(noinline) void load(HWND dialog, window_state& state) {
     if (state.file.get_length())
         SetDlgItemTextW(dialog, IDC_FILE, wide_text(state.file.get_text()).get());
     else {
@@ -193,7 +191,7 @@ __declspec(noinline) void load(HWND dialog) {
         switch (key.kind) {
         case value_kind::text:
         case value_kind::path: SetDlgItemTextW(dialog, control, wide_text(state.loaded[k].get_text()).get()); break;
-        case value_kind::choice: fill_list(dialog, k); break;
+        case value_kind::choice: fill_list(dialog, state, k); break;
         case value_kind::truth:
             CheckDlgButton(dialog, control, is_on(state.loaded[k].get_text()) ? BST_CHECKED : BST_UNCHECKED);
             break;
@@ -201,10 +199,10 @@ __declspec(noinline) void load(HWND dialog) {
     }
 }
 
-void collect(HWND dialog, pending& p) {
+void collect(HWND dialog, const window_state& state, pending& p) {
     p.count = 0;
     for (std::size_t k = 0; k < key_control_count; ++k) {
-        current_value(dialog, k, p.values[k]);
+        current_value(dialog, state, k, p.values[k]);
         if (std::strcmp(p.values[k].get_text(), state.loaded[k].get_text()) != 0)
             p.changes[p.count++] = setting_change{key_controls[k].key->name, p.values[k].get_text()};
     }
