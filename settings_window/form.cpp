@@ -147,7 +147,8 @@ constexpr control_words named_controls[] = {
     {IDOK, window_message::save_button},
     {IDCANCEL, window_message::cancel_button}};
 
-// The field whose label control is, where that label names its default.
+// The field that control labels, where the label names the field's default;
+// null for any other control (a check box names itself).
 constexpr const key_control* labelled_field(int control) {
     for (const auto& field : key_controls)
         if (field.name == control && field.control != field.name) return &field;
