@@ -4,14 +4,20 @@
   language_resources.py SOURCE_DIR LANGUAGE_FILE OUTPUT.rc
   language_resources.py SOURCE_DIR --pseudo OUTPUT.rc    (every text 40 % longer)
   language_resources.py SOURCE_DIR --english OUTPUT.txt  (the English, as a language file)
+  language_resources.py SOURCE_DIR --table OUTPUT.h LANGUAGE_FILE...
+      (the settings window's table of its language files)
 
 A language file holds one text per line, "NAME = TEXT". NAME is file.ID or
 window.ID (a message of settings_file/messages.h or settings_window/words.h),
-word.ENGLISH (a choice's word in explorer/settings.h) or plural (the plural
-rule, one of settings_window/language.cpp's). Lines that begin with "#" and
-empty lines are skipped. Every message must be there, with the English's
-inserts (%1...) and as many "&" (access keys); the first that is not stops
-the build.
+word.ENGLISH (a choice's word in explorer/settings.h), plural (the plural
+rule, one of settings_window/language.cpp's) or serves (the Windows primary
+language whose users get this file, as winnt.h names it: LANG_GERMAN; one
+file a language). Lines that begin with "#" and empty lines are skipped.
+Every message must be there, with the English's inserts (%1...) and as many
+"&" (access keys); the first that is not stops the build.
+
+The table, SETTINGS_WINDOW_LANGUAGES(X), holds X(PRIMARY_LANGUAGE, L"TAG")
+for each file TAG.txt.
 
 The string table: file messages from 256, window messages from 1024, words
 from 1536 (each "ENGLISH<TAB>WORD"), the plural rule at 1792.
@@ -59,7 +65,7 @@ def pseudo(text):
 
 def read_language(path, english):
     known = dict(english)
-    texts, plural = {}, None
+    texts, plural, serves = {}, None, None
     for number, line in enumerate(open(path, encoding="utf-8").read().splitlines(), 1):
         if not line.strip() or line.startswith("#"):
             continue
@@ -72,6 +78,11 @@ def read_language(path, english):
                 sys.exit(f"{path}:{number}: no plural rule {text}")
             plural = text
             continue
+        if name == "serves":
+            if not re.fullmatch(r"LANG_[A-Z_]+", text):
+                sys.exit(f"{path}:{number}: serves {text}: not a LANG_ name")
+            serves = text
+            continue
         if name not in known:
             sys.exit(f"{path}:{number}: no message {name}")
         if inserts_and_keys(text) != inserts_and_keys(known[name]):
@@ -80,10 +91,27 @@ def read_language(path, english):
         texts[name] = text
     if plural is None:
         sys.exit(f"{path}: no plural rule")
+    if serves is None:
+        sys.exit(f"{path}: no serves line")
     for name, _ in english:
         if name not in texts:
             sys.exit(f"{path}: no {name}")
-    return texts, plural
+    return texts, plural, serves
+
+
+def write_table(paths, english, output):
+    served = {}
+    for path in paths:
+        tag = path.rsplit("/", 1)[-1].removesuffix(".txt")
+        primary = read_language(path, english)[2]
+        if primary in served:
+            sys.exit(f"{path}: {primary} is served by {served[primary]}.txt already")
+        served[primary] = tag
+    lines = ["// Made from settings_window/languages/*.txt by cmake/language_resources.py.",
+             "#define SETTINGS_WINDOW_LANGUAGES(X) \\"]
+    lines += [f'    X({primary}, L"{tag}") \\' for primary, tag in served.items()]
+    with open(output, "w", encoding="utf-8", newline="\n") as out:
+        out.write("\n".join(lines) + "\n\n")
 
 
 def rc_string(text):
@@ -93,15 +121,18 @@ def rc_string(text):
 def main():
     source, language, output = sys.argv[1:4]
     english = english_texts(source)
+    if language == "--table":
+        write_table(sys.argv[4:], english, output)
+        return
     if language == "--english":
         with open(output, "w", encoding="utf-8", newline="\n") as out:
-            out.write("# English, as the programs hold it.\nplural = one-other\n")
+            out.write("# English, as the programs hold it.\nplural = one-other\nserves = LANG_ENGLISH\n")
             out.writelines(f"{name} = {text}\n" for name, text in english)
         return
     if language == "--pseudo":
         texts, plural = {name: pseudo(text) for name, text in english}, "one-other"
     else:
-        texts, plural = read_language(language, english)
+        texts, plural, _ = read_language(language, english)
     lines = [f"// Made from {language.rsplit('/', 1)[-1]} by cmake/language_resources.py.",
              "#pragma code_page(65001)", "STRINGTABLE", "BEGIN"]
     next_id = dict(FIRST_ID)

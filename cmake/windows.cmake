@@ -322,6 +322,18 @@ foreach(tag IN LISTS LANGUAGE_TAGS ITEMS qps-ploc)
   list(APPEND language_dlls ${folder}/${tag}.dll)
 endforeach()
 add_custom_target(language_dlls ALL DEPENDS ${language_dlls})
+# The window's table of the languages it has files for.
+set(language_table ${CMAKE_BINARY_DIR}/generated/language_files.h)
+add_custom_command(OUTPUT ${language_table}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+                   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/language_resources.py ${CMAKE_SOURCE_DIR}
+                           --table ${language_table} ${language_texts}
+                   DEPENDS ${language_texts} ${CMAKE_SOURCE_DIR}/cmake/language_resources.py
+                           ${CMAKE_SOURCE_DIR}/settings_file/messages.h ${CMAKE_SOURCE_DIR}/settings_window/words.h
+                           ${CMAKE_SOURCE_DIR}/explorer/settings.h
+                   VERBATIM)
+target_sources(krelvashimon-settings PRIVATE ${language_table})
+target_include_directories(krelvashimon-settings PRIVATE ${CMAKE_BINARY_DIR}/generated)
 foreach(tag IN LISTS LANGUAGE_TAGS)
   add_test(NAME language_${tag}_image
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh ${CMAKE_BINARY_DIR}/languages/${tag}.dll ${PE_FORMAT}

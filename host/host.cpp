@@ -28,6 +28,7 @@
 #include "host/host_receiver.h"
 #include "host/set_command.h"
 #include "host/settings_check.h"
+#include "platform/exit_status.h"
 #include "platform/native_hooks.h"
 
 namespace {
@@ -186,7 +187,7 @@ int show_info(const bound_component& component) {
     std::printf("\n");
     if (!component.version) {
         std::printf("error: no componentversion service\n");
-        return 1;
+        return exit_status::faults_found;
     }
     host_receiver file_name, name, version, about;
     component.version->report_file_name(file_name);
@@ -201,14 +202,14 @@ int show_info(const bound_component& component) {
         if (end == std::string::npos) end = text.size();
         std::printf("  | %s\n", text.substr(start, end - start).c_str());
     }
-    return 0;
+    return exit_status::success;
 }
 
 int show_menu(const bound_component& component) {
     mainmenu_commands* commands = component.commands;
     if (!commands) {
         std::printf("error: no mainmenu_commands service\n");
-        return 1;
+        return exit_status::faults_found;
     }
     int warnings_before = warnings_shown;
     host_receiver label, description;
@@ -225,13 +226,13 @@ int show_menu(const bound_component& component) {
     std::printf("group: %s %s\n", group_name(group), guid_text(group).c_str());
     std::printf("sort priority: 0x%08X\n", commands->sort_priority());
     std::printf("outdated-settings warning: %s\n", warnings_shown > warnings_before ? "shown" : "not shown");
-    return 0;
+    return exit_status::success;
 }
 
 int run_menu_command(const bound_component& component, const host_api_object& api) {
     if (!component.commands) {
         std::printf("error: no mainmenu_commands service\n");
-        return 1;
+        return exit_status::faults_found;
     }
     counted_callback callback;
     service_ref held(&callback);  // the host's own reference; run_command gets a copy
@@ -246,7 +247,7 @@ int run_menu_command(const bound_component& component, const host_api_object& ap
     std::printf("callback: %d reference%s handed over, %d released by the component; the host still holds "
                 "its own\n",
                 handed_over, handed_over == 1 ? "" : "s", released);
-    return handed_over == 1 && released == 1 && callback.count == 1 ? 0 : 1;
+    return handed_over == 1 && released == 1 && callback.count == 1 ? exit_status::success : exit_status::faults_found;
 }
 
 int usage(const char* message) {
@@ -256,7 +257,7 @@ int usage(const char* message) {
                  "info|menu|run|session...\n"
                  "       krelvashimon-host check [FILE]\n"
                  "       krelvashimon-host set KEY=VALUE... [--file FILE]\n");
-    return 2;
+    return exit_status::usage_error;
 }
 
 }  // namespace
@@ -293,7 +294,7 @@ int main(int argc, char** argv) {
     loaded_library library = load(library_path);
     if (!library.get_interface) {
         std::fprintf(stderr, "krelvashimon-host: %s\n", library.error.c_str());
-        return 2;
+        return exit_status::failed;
     }
     using hooks_function = native_platform_hooks* (*)();
     if (auto hooks = reinterpret_cast<hooks_function>(dlsym(library.handle, "krelvashimon_native_hooks"))) {
@@ -309,13 +310,13 @@ int main(int argc, char** argv) {
     component.commands = service_from<mainmenu_commands>(component.client);
     component.version = service_from<componentversion>(component.client);
 
-    int status = 0;
+    int status = exit_status::success;
     for (const std::string& command : commands) {
         std::printf("== %s\n", command.c_str());
         int result = command == "info" ? show_info(component)
                      : command == "menu" ? show_menu(component)
                                          : run_menu_command(component, api);
-        if (result != 0) status = result;
+        if (result != exit_status::success) status = result;
     }
     component.client->set_services_available(false);
     return status;

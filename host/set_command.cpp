@@ -5,6 +5,7 @@
 
 #include "explorer/settings.h"
 #include "host/host_platform.h"
+#include "platform/exit_status.h"
 #include "settings_file/messages.h"
 #include "settings_file/save.h"
 #include "settings_file/system.h"
@@ -44,19 +45,17 @@ void say_message(message id, const char* first = nullptr) {
     say(false, "%1", line.get_text());
 }
 
-constexpr int usage_error = save_failed;
-
 int usage(const char* problem) {
     say(true, usage_problem, problem);
     say(true, usage_line);
-    return usage_error;
+    return exit_status::usage_error;
 }
 
-bool decoding_said = false;
-
-void say_before_writing(const save_report& report) {
-    if (!report.encodings.decoded_as_utf8 || decoding_said) return;
-    decoding_said = true;
+// Said once, though a save whose file changed meanwhile tells its edit twice.
+void say_before_writing(const save_report& report, void* decoding_said) {
+    bool& said = *static_cast<bool*>(decoding_said);
+    if (!report.encodings.decoded_as_utf8 || said) return;
+    said = true;
     say_message(message::saved_from_utf8, encoding_name(file_encoding::utf16le));
     host_platform::print("%s", report.decoded_lines.get_text());
 }
@@ -89,7 +88,8 @@ int set_keys(int count, const char* const* arguments) {
     else
         compute_settings_path(path);
     save_report report;
-    save_settings(path.get_text(), changes.data(), changes.size(), report, say_before_writing);
+    bool decoding_said = false;
+    save_settings(path.get_text(), changes.data(), changes.size(), report, say_before_writing, &decoding_said);
     switch (report.status) {
     case save_refused: say(true, refused_line, report.reason.get_text()); return save_refused;
     case save_failed:

@@ -5,8 +5,14 @@
 // the component uses on this platform and never writes the file.
 #pragma once
 
+#include "platform/exit_status.h"
+
 // Exit status for a check.
-enum check_status { check_clean = 0, check_warnings = 1, check_unusable = 2 };
+enum check_status {
+    check_clean = exit_status::success,
+    check_warnings = exit_status::faults_found,
+    check_unusable = exit_status::failed
+};
 
 // Checks file, or the settings file beside this program when file is null.
 // The report goes to standard output; a file that cannot be read is one

@@ -18,6 +18,7 @@
 #include "host/host_platform.h"
 #include "host/set_command.h"
 #include "host/settings_check.h"
+#include "platform/exit_status.h"
 #include "settings_file/growable.h"
 
 namespace {
@@ -25,7 +26,7 @@ namespace {
 int usage() {
     host_platform::error_line("usage: krelvashimon-host check [FILE]");
     host_platform::error_line("       krelvashimon-host set KEY=VALUE... [--file FILE]");
-    return check_unusable;
+    return exit_status::usage_error;
 }
 
 // The program's arguments in UTF-8, after its own name; false when the
@@ -55,7 +56,7 @@ int main(int, char**) {
     growable<const char*> arguments;
     if (!utf8_arguments(text, arguments)) {
         host_platform::error_line("krelvashimon-host: the command line cannot be read");
-        return check_unusable;
+        return exit_status::failed;
     }
     std::size_t count = arguments.size();
     if (count >= 1 && std::strcmp(arguments[0], "check") == 0 && count <= 2)

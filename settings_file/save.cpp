@@ -36,7 +36,7 @@ bool file_refused(const char* path, const growable<std::uint8_t>& bytes, kvo::st
 }
 
 void save_settings(const char* path, const setting_change* changes, std::size_t count, save_report& report,
-                   void (*before_writing)(const save_report&)) {
+                   void (*before_writing)(const save_report&, void* context), void* context) {
     growable<setting_change> named;
     named.resize(count);
     if (count == 0) {
@@ -67,7 +67,7 @@ void save_settings(const char* path, const setting_change* changes, std::size_t 
         growable<std::uint8_t> edited;
         report.encodings = set_values(bytes.data(), bytes.size(), named.data(), count, edited);
         if (report.encodings.decoded_as_utf8) lines_read_as_utf8(bytes.data(), bytes.size(), report.decoded_lines);
-        if (before_writing) before_writing(report);
+        if (before_writing) before_writing(report, context);
         settings_system::file_before before{!report.created, &bytes};
         settings_system::replace_outcome outcome;
         settings_system::replace_file(path, edited.data(), edited.size(), &before, outcome);

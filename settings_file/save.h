@@ -9,11 +9,16 @@
 
 #include <cstddef>
 
+#include "platform/exit_status.h"
 #include "settings_file/document.h"
 #include "text/string8.h"
 
 // Exit status of `krelvashimon-host set`.
-enum save_status { save_done = 0, save_refused = 1, save_failed = 2 };
+enum save_status {
+    save_done = exit_status::success,
+    save_refused = exit_status::faults_found,
+    save_failed = exit_status::failed
+};
 
 struct save_report {
     save_status status = save_done;
@@ -39,9 +44,9 @@ bool changes_refused(const setting_change* changes, std::size_t count, setting_c
 bool file_refused(const char* path, const growable<std::uint8_t>& bytes, kvo::string8& reason);
 
 // Changes name keys in any letter case; they are written under the keys'
-// own names. before_writing, when given, is told of the edit before the
-// file is replaced, so that what changes is said first; when another
-// program changed the file meanwhile, the edit is made once more on its
-// content and told again.
+// own names. before_writing, when given, is told of the edit, with context,
+// before the file is replaced, so that what changes is said first; when
+// another program changed the file meanwhile, the edit is made once more on
+// its content and told again.
 void save_settings(const char* path, const setting_change* changes, std::size_t count, save_report& report,
-                   void (*before_writing)(const save_report&) = nullptr);
+                   void (*before_writing)(const save_report&, void* context) = nullptr, void* context = nullptr);

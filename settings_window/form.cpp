@@ -9,8 +9,6 @@
 #include "settings_window/words.h"
 #include "text/search.h"
 
-window_state state;
-
 namespace {
 
 class utf8 {
@@ -32,7 +30,7 @@ void add_entry(HWND list, const char* text) {
 
 // A list of the key's choices, the component's default marked; what the
 // file holds stays selectable, so that opening the window changes nothing.
-void fill_list(HWND dialog, std::size_t k) {
+void fill_list(HWND dialog, window_state& state, std::size_t k) {
     const setting_key& key = *key_controls[k].key;
     const char* value = state.loaded[k].get_text();
     HWND list = GetDlgItem(dialog, key_controls[k].control);
@@ -61,7 +59,7 @@ void fill_list(HWND dialog, std::size_t k) {
 bool is_on(const char* value) { return std::strcmp(value, "1") == 0; }
 
 // The value control k holds now, as it would be written.
-void current_value(HWND dialog, std::size_t k, kvo::string8& out) {
+void current_value(HWND dialog, const window_state& state, std::size_t k, kvo::string8& out) {
     const setting_key& key = *key_controls[k].key;
     const char* loaded = state.loaded[k].get_text();
     int control = key_controls[k].control;
@@ -124,15 +122,76 @@ const char* default_shown(const setting_key& key) {
     return key.fallback;
 }
 
-// The controls that have a text, in the order of their sentences, which
-// begin with settings_file_label.
-constexpr std::uint8_t named_controls[] = {
-    IDC_FILE_NAME, IDC_PLAYER_FOLDER_NAME, IDC_PLAYER_BROWSE, IDC_COMMAND_GROUP, IDC_LABEL_NAME, IDC_LOCATION_NAME,
-    IDC_EXPLORER_GROUP, IDC_PATH_NAME,  IDC_PATH_BROWSE, IDC_ROOT, IDC_FOLDER, IDC_SHOW_NAME, IDC_WARNINGS_NAME,
-    IDC_TRY, IDC_SAVE_ADMIN, IDC_MOVE_ASIDE, IDOK, IDCANCEL};
-static_assert(static_cast<int>(window_message::settings_file_label) + sizeof named_controls ==
-                  static_cast<int>(window_message::cancel_button) + 1,
-              "a sentence for each control");
+// Each control that has a text, and its sentence.
+struct control_words {
+    std::uint8_t control;
+    window_message words;
+};
+constexpr control_words named_controls[] = {
+    {IDC_FILE_NAME, window_message::settings_file_label},
+    {IDC_PLAYER_FOLDER_NAME, window_message::player_folder_label},
+    {IDC_PLAYER_BROWSE, window_message::browse_for_player},
+    {IDC_COMMAND_GROUP, window_message::command_group},
+    {IDC_LABEL_NAME, window_message::label_label},
+    {IDC_LOCATION_NAME, window_message::menu_label},
+    {IDC_EXPLORER_GROUP, window_message::explorer_group},
+    {IDC_PATH_NAME, window_message::folder_label},
+    {IDC_PATH_BROWSE, window_message::browse_for_folder},
+    {IDC_ROOT, window_message::root_box},
+    {IDC_FOLDER, window_message::tree_box},
+    {IDC_SHOW_NAME, window_message::window_label},
+    {IDC_WARNINGS_NAME, window_message::warnings_label},
+    {IDC_TRY, window_message::try_button},
+    {IDC_SAVE_ADMIN, window_message::save_as_administrator_button},
+    {IDC_MOVE_ASIDE, window_message::move_copy_aside_button},
+    {IDOK, window_message::save_button},
+    {IDCANCEL, window_message::cancel_button}};
+
+// The field that control labels, where the label names the field's default;
+// null for any other control (a check box names itself).
+constexpr const key_control* labelled_field(int control) {
+    for (const auto& field : key_controls)
+        if (field.name == control && field.control != field.name) return &field;
+    return nullptr;
+}
+
+// What the checks below read of the English: whether a sentence has an insert.
+constexpr const char* english_words[] = {
+#define SETTINGS_WINDOW_MESSAGE_TEXT(id, english) english,
+    SETTINGS_WINDOW_MESSAGES(SETTINGS_WINDOW_MESSAGE_TEXT)
+#undef SETTINGS_WINDOW_MESSAGE_TEXT
+};
+constexpr bool has_insert(window_message id) {
+    for (const char* c = english_words[static_cast<std::size_t>(id)]; *c; ++c)
+        if (c[0] == '%' && c[1] == '1') return true;
+    return false;
+}
+
+constexpr std::size_t times_named(window_message words) {
+    std::size_t times = 0;
+    for (const auto& pair : named_controls) times += pair.words == words;
+    return times;
+}
+constexpr std::size_t times_given_text(int control) {
+    std::size_t times = 0;
+    for (const auto& pair : named_controls) times += pair.control == control;
+    return times;
+}
+// Every sentence of the dialog's controls (words.h's block from
+// settings_file_label to cancel_button) names one control, which has no
+// other; a label that names its field's default has a sentence with room
+// for it, and no other sentence has an insert.
+constexpr bool pairs_whole() {
+    for (auto i = static_cast<std::size_t>(window_message::settings_file_label);
+         i <= static_cast<std::size_t>(window_message::cancel_button); ++i)
+        if (times_named(static_cast<window_message>(i)) != 1) return false;
+    for (const auto& pair : named_controls)
+        if (times_named(pair.words) != 1 || times_given_text(pair.control) != 1 ||
+            has_insert(pair.words) != (labelled_field(pair.control) != nullptr))
+            return false;
+    return true;
+}
+static_assert(pairs_whole(), "each control with a text has a sentence of its own, with an insert where it names a default");
 
 }  // namespace
 
@@ -140,15 +199,11 @@ void name_controls(HWND dialog) {
     kvo::string8 text;
     append_words(window_message::caption, text);
     SetWindowTextW(dialog, wide_text(text.get_text()).get());
-    for (std::size_t i = 0; i < sizeof named_controls; ++i) {
-        // A label names its field's default.
-        const char* shown_default = nullptr;
-        for (const auto& field : key_controls)
-            if (field.name == named_controls[i] && field.control != field.name) shown_default = default_shown(*field.key);
+    for (const auto& pair : named_controls) {
+        const key_control* field = labelled_field(pair.control);
         text.assign("", kvo::whole_text);
-        auto words = static_cast<window_message>(static_cast<std::size_t>(window_message::settings_file_label) + i);
-        append_words(words, text, shown_default);
-        SetDlgItemTextW(dialog, named_controls[i], wide_text(text.get_text()).get());
+        append_words(pair.words, text, field ? default_shown(*field->key) : nullptr);
+        SetDlgItemTextW(dialog, pair.control, wide_text(text.get_text()).get());
     }
 }
 
@@ -171,7 +226,7 @@ void limit_fields(HWND dialog) {
             SendDlgItemMessageW(dialog, key_controls[k].control, EM_LIMITTEXT, key_controls[k].key->longest, 0);
 }
 
-__declspec(noinline) void load(HWND dialog) {
+__declspec(noinline) void load(HWND dialog, window_state& state) {
     if (state.file.get_length())
         SetDlgItemTextW(dialog, IDC_FILE, wide_text(state.file.get_text()).get());
     else {
@@ -193,7 +248,7 @@ __declspec(noinline) void load(HWND dialog) {
         switch (key.kind) {
         case value_kind::text:
         case value_kind::path: SetDlgItemTextW(dialog, control, wide_text(state.loaded[k].get_text()).get()); break;
-        case value_kind::choice: fill_list(dialog, k); break;
+        case value_kind::choice: fill_list(dialog, state, k); break;
         case value_kind::truth:
             CheckDlgButton(dialog, control, is_on(state.loaded[k].get_text()) ? BST_CHECKED : BST_UNCHECKED);
             break;
@@ -201,10 +256,10 @@ __declspec(noinline) void load(HWND dialog) {
     }
 }
 
-void collect(HWND dialog, pending& p) {
+void collect(HWND dialog, const window_state& state, pending& p) {
     p.count = 0;
     for (std::size_t k = 0; k < key_control_count; ++k) {
-        current_value(dialog, k, p.values[k]);
+        current_value(dialog, state, k, p.values[k]);
         if (std::strcmp(p.values[k].get_text(), state.loaded[k].get_text()) != 0)
             p.changes[p.count++] = setting_change{key_controls[k].key->name, p.values[k].get_text()};
     }

@@ -24,6 +24,8 @@ inline constexpr key_control key_controls[] = {
     {IDC_FOLDER, IDC_FOLDER, &folder_key},  {IDC_SHOW, IDC_SHOW_NAME, &show_key}};
 constexpr std::size_t key_control_count = sizeof key_controls / sizeof key_controls[0];
 
+// What the dialog holds beside its controls; the dialog keeps it and hands
+// it to whatever reads or changes it.
 struct window_state {
     kvo::string8 file;  // the settings file, UTF-8; empty until a player folder is known
     // Each key's value as the file gives it (the default where it gives none).
@@ -32,7 +34,6 @@ struct window_state {
     kvo::string8 other[key_control_count];
     bool needs_rights = false;
 };
-extern window_state state;
 
 // Gives the window and its controls their texts in the chosen language.
 void name_controls(HWND dialog);
@@ -47,7 +48,7 @@ void field_name(HWND dialog, const setting_key& key, kvo::string8& out);
 bool value_changed(int control, int notification);
 
 // Reads the file (the defaults without one) into state and the controls.
-void load(HWND dialog);
+void load(HWND dialog, window_state& state);
 // Sets each field's longest value.
 void limit_fields(HWND dialog);
 
@@ -59,4 +60,4 @@ struct pending {
     // The value key's control holds now, as it would be written.
     const char* value_of(const setting_key& key) const;
 };
-void collect(HWND dialog, pending& p);
+void collect(HWND dialog, const window_state& state, pending& p);

@@ -8,6 +8,9 @@
 #include "settings_file/messages.h"
 #include "settings_file/wide_text.h"
 
+// SETTINGS_WINDOW_LANGUAGES, made from languages/*.txt at build time.
+#include "language_files.h"
+
 namespace {
 
 // The string table's numbering, as cmake/language_resources.py writes it.
@@ -23,11 +26,18 @@ constexpr char english_window_sentences[] =
     ;
 
 // The languages there are files for, by primary language, and their
-// files' names, in the same order: Brazilian Portuguese serves every
-// Portuguese, Simplified Chinese every Chinese.
-constexpr std::uint8_t primary_languages[] = {LANG_GERMAN,  LANG_FRENCH,  LANG_SPANISH,  LANG_ITALIAN, LANG_PORTUGUESE,
-                                              LANG_POLISH,  LANG_RUSSIAN, LANG_JAPANESE, LANG_CHINESE};
-constexpr wchar_t language_tags[] = L"de\0fr\0es\0it\0pt-BR\0pl\0ru\0ja\0zh-CN\0";
+// files' names, in the same order; each file says whom it serves (Brazilian
+// Portuguese every Portuguese, Simplified Chinese every Chinese).
+constexpr std::uint8_t primary_languages[] = {
+#define SETTINGS_WINDOW_LANGUAGE_PRIMARY(primary, tag) primary,
+    SETTINGS_WINDOW_LANGUAGES(SETTINGS_WINDOW_LANGUAGE_PRIMARY)
+#undef SETTINGS_WINDOW_LANGUAGE_PRIMARY
+};
+constexpr wchar_t language_tags[] =
+#define SETTINGS_WINDOW_LANGUAGE_TAG(primary, tag) tag L"\0"
+    SETTINGS_WINDOW_LANGUAGES(SETTINGS_WINDOW_LANGUAGE_TAG)
+#undef SETTINGS_WINDOW_LANGUAGE_TAG
+    ;
 
 HMODULE strings = nullptr;
 // The language's texts as they are first asked for: the file's messages,

@@ -35,12 +35,12 @@ void append_quoted(kvo::string8& line, const char* argument) {
 }
 
 // Saves through a second instance with administrator rights.
-void save_as_administrator(HWND dialog, const pending& p, save_report& report) {
+void save_as_administrator(HWND dialog, const char* file, const pending& p, save_report& report) {
     wchar_t program[MAX_PATH];
     GetModuleFileNameW(nullptr, program, MAX_PATH);
     kvo::string8 arguments;
     arguments.assign("--save ", kvo::whole_text);
-    append_quoted(arguments, state.file.get_text());
+    append_quoted(arguments, file);
     for (std::size_t i = 0; i < p.count; ++i) {
         kvo::string8 pair;
         pair.assign(p.changes[i].key, kvo::whole_text);
@@ -94,17 +94,17 @@ void move_copy_aside(HWND dialog, const char* copy) {
 }
 
 // True when the file holds what the window shows afterwards.
-__declspec(noinline) bool save(HWND dialog, bool as_administrator) {
+__declspec(noinline) bool save(HWND dialog, window_state& state, bool as_administrator) {
     if (!state.file.get_length()) {
         say_in_box(dialog, MB_ICONINFORMATION, window_message::choose_player_folder_first);
         return false;
     }
     pending p;
-    collect(dialog, p);
+    collect(dialog, state, p);
     if (p.count == 0) return true;
     save_report report;
     if (as_administrator)
-        save_as_administrator(dialog, p, report);
+        save_as_administrator(dialog, state.file.get_text(), p, report);
     else
         save_settings(state.file.get_text(), p.changes, p.count, report);
     if (report.status != save_done) {
@@ -119,20 +119,20 @@ __declspec(noinline) bool save(HWND dialog, bool as_administrator) {
             say_in_box(dialog, MB_ICONWARNING, window_message::reason_alone, report.reason.get_text());
         else
             say_in_box(dialog, MB_ICONWARNING, window_message::nothing_saved, report.reason.get_text());
-        show_warnings(dialog);
+        show_warnings(dialog, state);
         return false;
     }
     state.needs_rights = false;
     ShowWindow(GetDlgItem(dialog, IDC_SAVE_ADMIN), SW_HIDE);
     if (report.in_place)
         say_in_box(dialog, MB_ICONINFORMATION, window_message::saved_in_place);
-    load(dialog);
+    load(dialog, state);
     kvo::string8 copy;
     if (settings_system::virtual_store_copy(state.file.get_text(), copy) &&
         say_in_box(dialog, MB_YESNO | MB_ICONQUESTION, window_message::move_copy_aside_now) == IDYES) {
         move_copy_aside(dialog, copy.get_text());
-        load(dialog);
+        load(dialog, state);
     }
-    show_warnings(dialog);
+    show_warnings(dialog, state);
     return true;
 }

@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include "settings_window/form.h"
+
 // True when the file holds what the window shows afterwards.
-bool save(HWND dialog, bool as_administrator);
+bool save(HWND dialog, window_state& state, bool as_administrator);
 
 // Renames the VirtualStore copy and says what came of it in a box.
 void move_copy_aside(HWND dialog, const char* copy);

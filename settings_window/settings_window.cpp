@@ -22,6 +22,7 @@
 #include <new>
 
 #include "explorer/launch.h"
+#include "platform/exit_status.h"
 #include "platform/platform.h"
 #include "settings_file/messages.h"
 #include "settings_file/system.h"
@@ -44,32 +45,32 @@ __declspec(noinline) bool holds_player(const wchar_t* folder) {
     return GetFileAttributesW(settings) != INVALID_FILE_ATTRIBUTES || holds_program(folder);
 }
 
-__declspec(noinline) void use_folder(HWND dialog, const wchar_t* folder) {
+__declspec(noinline) void use_folder(HWND dialog, window_state& state, const wchar_t* folder) {
     wchar_t file[MAX_PATH + 32];
     wsprintfW(file, L"%s%skrelvashimon.ini", folder, folder[lstrlenW(folder) - 1] == L'\\' ? L"" : L"\\");
     utf8_from_wide(file, state.file);
     SetDlgItemTextW(dialog, IDC_PLAYER_FOLDER, folder);
-    load(dialog);
-    show_warnings(dialog);
+    load(dialog, state);
+    show_warnings(dialog, state);
 }
 
-__declspec(noinline) void use_file(HWND dialog, const wchar_t* file) {
+__declspec(noinline) void use_file(HWND dialog, window_state& state, const wchar_t* file) {
     wchar_t full[MAX_PATH];
     wchar_t* name = nullptr;
     if (!GetFullPathNameW(file, MAX_PATH, full, &name) || !name) return;
     utf8_from_wide(full, state.file);
     name[-1] = 0;
     SetDlgItemTextW(dialog, IDC_PLAYER_FOLDER, full);
-    load(dialog);
-    show_warnings(dialog);
+    load(dialog, state);
+    show_warnings(dialog, state);
 }
 
-__declspec(noinline) bool close_asks(HWND dialog) {
+__declspec(noinline) bool close_asks(HWND dialog, window_state& state) {
     pending p;
-    collect(dialog, p);
+    collect(dialog, state, p);
     if (p.count == 0) return true;
     switch (say_in_box(dialog, MB_YESNOCANCEL | MB_ICONQUESTION, window_message::save_changes)) {
-    case IDYES: return save(dialog, false);
+    case IDYES: return save(dialog, state, false);
     case IDNO: return true;
     default: return false;
     }
@@ -77,9 +78,9 @@ __declspec(noinline) bool close_asks(HWND dialog) {
 
 // Opens Explorer with the request the component would make from the
 // values shown, built and sent by the component's own code.
-__declspec(noinline) void try_request(HWND dialog) {
+__declspec(noinline) void try_request(HWND dialog, const window_state& state) {
     pending p;
-    collect(dialog, p);
+    collect(dialog, state, p);
     launch_request request;
     if (build_launch_request(p.value_of(root_key), p.value_of(folder_key), p.value_of(show_key), p.value_of(path_key),
                              request))
@@ -87,8 +88,6 @@ __declspec(noinline) void try_request(HWND dialog) {
     else
         say_in_box(dialog, MB_ICONWARNING, window_message::path_not_passed, decimal(path_key.longest).text());
 }
-
-const wchar_t* first_argument = nullptr;
 
 // WM_DPICHANGED, sent from Windows 8.1 on when the window's monitor or its
 // scale changes.
@@ -116,7 +115,15 @@ __declspec(noinline) void set_icons(HWND dialog) {
     }
 }
 
-INT_PTR handle_message(HWND dialog, UINT message, WPARAM w) {
+// The dialog's own: the form's state, and the file named on the command
+// line (null without one).
+struct settings_dialog {
+    window_state state;
+    const wchar_t* file_argument;
+};
+
+INT_PTR handle_message(HWND dialog, settings_dialog& kept, UINT message, WPARAM w) {
+    window_state& state = kept.state;
     switch (message) {
     case WM_INITDIALOG: {
         set_icons(dialog);
@@ -126,16 +133,16 @@ INT_PTR handle_message(HWND dialog, UINT message, WPARAM w) {
         // The mark Windows users know for "this asks for administrator
         // rights"; before Vista the button has none.
         SendDlgItemMessageW(dialog, IDC_SAVE_ADMIN, BCM_SETSHIELD, 0, TRUE);
-        if (first_argument) {
-            use_file(dialog, first_argument);
+        if (kept.file_argument) {
+            use_file(dialog, state, kept.file_argument);
         } else {
             wchar_t own[MAX_PATH];
             GetModuleFileNameW(nullptr, own, MAX_PATH);
             *wcsrchr(own, L'\\') = 0;
-            if (holds_player(own)) use_folder(dialog, own);
+            if (holds_player(own)) use_folder(dialog, state, own);
             else {
-                load(dialog);
-                show_warnings(dialog);
+                load(dialog, state);
+                show_warnings(dialog, state);
             }
         }
         SetFocus(GetDlgItem(dialog, IDC_LABEL));
@@ -143,7 +150,7 @@ INT_PTR handle_message(HWND dialog, UINT message, WPARAM w) {
     }
     case WM_COMMAND:
         if (value_changed(LOWORD(w), HIWORD(w))) {
-            show_warnings(dialog);
+            show_warnings(dialog, state);
             return TRUE;
         }
         switch (LOWORD(w)) {
@@ -155,29 +162,29 @@ INT_PTR handle_message(HWND dialog, UINT message, WPARAM w) {
             kvo::string8 title;
             append_words(player ? window_message::player_folder_title : window_message::explorer_folder_title, title);
             if (!pick_folder(dialog, wide_text(title.get_text()).get(), start, chosen)) return TRUE;
-            if (player) use_folder(dialog, chosen);
+            if (player) use_folder(dialog, state, chosen);
             else SetDlgItemTextW(dialog, IDC_PATH, chosen);
             return TRUE;
         }
-        case IDC_TRY: try_request(dialog); return TRUE;
-        case IDC_SAVE_ADMIN: save(dialog, true); return TRUE;
+        case IDC_TRY: try_request(dialog, state); return TRUE;
+        case IDC_SAVE_ADMIN: save(dialog, state, true); return TRUE;
         case IDC_MOVE_ASIDE: {
             kvo::string8 copy;
             if (settings_system::virtual_store_copy(state.file.get_text(), copy)) move_copy_aside(dialog, copy.get_text());
-            load(dialog);
-            show_warnings(dialog);
+            load(dialog, state);
+            show_warnings(dialog, state);
             return TRUE;
         }
         case IDOK:
-            save(dialog, false);
+            save(dialog, state, false);
             return TRUE;
         case IDCANCEL:
-            if (close_asks(dialog)) EndDialog(dialog, 0);
+            if (close_asks(dialog, state)) EndDialog(dialog, 0);
             return TRUE;
         }
         return FALSE;
     case WM_CLOSE:
-        if (close_asks(dialog)) EndDialog(dialog, 0);
+        if (close_asks(dialog, state)) EndDialog(dialog, 0);
         return TRUE;
     case dpi_changed:
         // Per-monitor awareness (version 2) lets the dialog manager lay the
@@ -192,9 +199,14 @@ INT_PTR handle_message(HWND dialog, UINT message, WPARAM w) {
 
 // Running out of memory ends the step at hand, never the program: the
 // file is written only after every piece of the edit exists.
-INT_PTR CALLBACK dialog_procedure(HWND dialog, UINT message, WPARAM w, LPARAM) {
+INT_PTR CALLBACK dialog_procedure(HWND dialog, UINT message, WPARAM w, LPARAM l) {
+    // The dialog is handed its own with WM_INITDIALOG and keeps it; the
+    // few messages before that are left to the dialog manager.
+    if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, l);
+    auto kept = reinterpret_cast<settings_dialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (!kept) return FALSE;
     try {
-        return handle_message(dialog, message, w);
+        return handle_message(dialog, *kept, message, w);
     } catch (const std::bad_alloc&) {
         say_in_box(dialog, MB_OK | MB_ICONERROR, window_message::out_of_memory);
         return TRUE;
@@ -208,10 +220,11 @@ int main(int, char**) {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (arguments && count >= 2 && lstrcmpW(arguments[1], L"--save") == 0) return save_from_arguments(count, arguments);
-    if (arguments && count >= 2) first_argument = arguments[1];
+    settings_dialog kept{{}, arguments && count >= 2 ? arguments[1] : nullptr};
     InitCommonControls();
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_SETTINGS), nullptr, dialog_procedure, 0);
+    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_SETTINGS), nullptr, dialog_procedure,
+                    reinterpret_cast<LPARAM>(&kept));
     CoUninitialize();
-    return 0;
+    return exit_status::success;
 }

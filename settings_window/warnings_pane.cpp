@@ -112,9 +112,9 @@ void show_findings(const growable<std::uint8_t>& edited, kvo::string8& shown) {
 
 }  // namespace
 
-__declspec(noinline) void show_warnings(HWND dialog) {
+__declspec(noinline) void show_warnings(HWND dialog, const window_state& state) {
     pending p;
-    collect(dialog, p);
+    collect(dialog, state, p);
     kvo::string8 shown;
     value_refusal refused;
     for (std::size_t i = 0; i < p.count; ++i) {

@@ -6,8 +6,10 @@
 
 #include <windows.h>
 
+#include "settings_window/form.h"
+
 // Marks the warnings as a region that screen readers read out when it
 // changes (Windows 8 and later; earlier ones let it be).
 void announce_warnings(HWND dialog);
 
-void show_warnings(HWND dialog);
+void show_warnings(HWND dialog, const window_state& state);

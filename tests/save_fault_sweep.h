@@ -171,7 +171,7 @@ inline bool same(const growable<std::uint8_t>& bytes, const std::uint8_t* other,
 // per save, through calls that are not the save's.
 inline const char* other_program_file = nullptr;
 inline bool other_program_wrote = false;
-inline void another_program_writes(const save_report&) {
+inline void another_program_writes(const save_report&, void*) {
     if (other_program_wrote) return;
     other_program_wrote = true;
     bool armed = plan.armed;

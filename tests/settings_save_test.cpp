@@ -39,9 +39,9 @@ protected:
     void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0); }
 
     void save(const char* key, const char* value, save_report& report,
-              void (*before_writing)(const save_report&) = nullptr) {
+              void (*before_writing)(const save_report&, void*) = nullptr, void* context = nullptr) {
         setting_change change{key, value};
-        save_settings(file.c_str(), &change, 1, report, before_writing);
+        save_settings(file.c_str(), &change, 1, report, before_writing, context);
     }
     save_status save(const char* key, const char* value) {
         save_report report;
@@ -54,12 +54,15 @@ protected:
 
 // What "another program" writes while a save is under way: each time the
 // save is about to write, the file gains one line of another section.
-std::string other_file;
-int other_writes_left = 0;
-void another_program_writes(const save_report&) {
-    if (other_writes_left == 0) return;
-    --other_writes_left;
-    std::ofstream(other_file, std::ios::binary | std::ios::app) << "[other]\r\nx=" << other_writes_left << "\r\n";
+struct other_program {
+    std::string file;
+    int writes_left;
+};
+void another_program_writes(const save_report&, void* context) {
+    other_program& other = *static_cast<other_program*>(context);
+    if (other.writes_left == 0) return;
+    --other.writes_left;
+    std::ofstream(other.file, std::ios::binary | std::ios::app) << "[other]\r\nx=" << other.writes_left << "\r\n";
 }
 
 TEST_F(settings_save, a_change_made_meanwhile_is_kept) {
@@ -78,10 +81,9 @@ TEST_F(settings_save, a_change_made_meanwhile_is_kept) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         write(file, "[krelvashimon]\r\nmenu=Old\r\n");
-        other_file = file;
-        other_writes_left = r.other_writes;
+        other_program other{file, r.other_writes};
         save_report report;
-        save("menu", "New", report, another_program_writes);
+        save("menu", "New", report, another_program_writes, &other);
         EXPECT_EQ(report.status, r.status);
         if (r.status != save_done) EXPECT_STREQ(report.reason.get_text(), "the file changed while saving; try again");
         EXPECT_EQ(contents(file), r.after);

@@ -250,6 +250,9 @@ on_32bit=1 unchanged "refused: a label of 255 characters" 1 "at most 254 bytes i
 unchanged "refused: a path of 1024 characters" 1 "up to 1023 characters; this one has 1024" "path=$path_1024"
 unchanged "refused: one bad pair refuses all" 1 "root=2: not 1 or 0" menu=Fine root=2
 unchanged "refused: a double quote in a path" 1 "a path cannot hold a double quote" 'path=D:\"Music"'
+unchanged "usage: a setting without =" 2 "each setting is KEY=VALUE" menu
+unchanged "usage: no setting" 2 "no setting given"
+unchanged "usage: --file twice" 2 "--file takes one settings file" --file krelvashimon.ini menu=New
 utf16le '[krelvashimon]\r\nmenu=Old\r\n' >"$file"; printf 'x' >>"$file"
 on_32bit=1 unchanged "refused: UTF-16 with a stray last byte" 1 "is UTF-16 text with a stray last byte" menu=New
 head -c $((1024 * 1024 + 1)) /dev/zero | tr '\0' ';' >"$file"
