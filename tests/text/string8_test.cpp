@@ -3,8 +3,8 @@
 #include <random>
 #include <string>
 
-#include "tests/string_model.h"
-#include "tests/test_support.h"
+#include "tests/support/string_model.h"
+#include "tests/support/test_support.h"
 #include "text/string8.h"
 
 namespace {

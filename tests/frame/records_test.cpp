@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "frame/records.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
