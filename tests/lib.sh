@@ -10,7 +10,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 rows=0 passed=0
 # The problems of the row under way; report ends the row and empties it.
 problems=()
-# Files whose first lines a failed row shows (the program's own words).
+# Files that a failed row shows, each line cut at 200 columns (the words of
+# the program under test).
 row_output=()
 
 # fail MESSAGE: says a problem at once and counts it against the row under way.
@@ -48,11 +49,13 @@ report() {
 # Windows program) and label (the build, as the summary names it). A suite
 # ends with end_programs, which stops the Wine server that wine64 started;
 # set it in the exit trap before this, so that an early end stops it too.
+own_prefix=""
 start_programs() {
   case $1 in
     --wine64)
       source "$root/scripts/wine.sh"
-      wine_prefix "$2/prefix" "${3:-}"
+      own_prefix=$2/prefix
+      wine_prefix "$own_prefix" "${3:-}"
       platform=windows wine=$WINE64 label="Windows build under wine64" ;;
     --wine)
       platform=windows wine=${WINE:-wine}
@@ -60,4 +63,4 @@ start_programs() {
     *) platform=native wine="" label="native build" ;;
   esac
 }
-end_programs() { [ -z "${WINE64:-}" ] || wine_stop; }
+end_programs() { [ -z "$own_prefix" ] || wine_stop; }
