@@ -16,7 +16,7 @@
 #include "frame/client.h"
 #include "host/host_receiver.h"
 #include "platform/platform.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -24,10 +24,11 @@ component_objects(component_sanitized -O1 -g ${SANITIZERS})
 add_library(krelvashimon SHARED $<TARGET_OBJECTS:component_plain>)
 set_target_properties(krelvashimon PROPERTIES PREFIX "" OUTPUT_NAME krelvashimon)
 
-file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp)
+# The unit tests, in one folder per room of the product (tests/ROOM/).
+file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/*_test.cpp)
 
 function(unit_tests name objects)
-  add_executable(${name} ${UNIT_TEST_SOURCES} tests/test_support.cpp host/host_receiver.cpp
+  add_executable(${name} ${UNIT_TEST_SOURCES} tests/support/test_support.cpp host/host_receiver.cpp
                  ${SETTINGS_FILE_SOURCES} settings_file/system_posix.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${WARNINGS} ${ARGN})
@@ -48,13 +49,13 @@ target_link_libraries(krelvashimon-host PRIVATE ${CMAKE_DL_LIBS})
 add_dependencies(krelvashimon-host krelvashimon)
 
 add_test(NAME host_program_end_to_end
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/host_e2e.sh $<TARGET_FILE:krelvashimon-host>
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/host_e2e.sh $<TARGET_FILE:krelvashimon-host>
                  $<TARGET_FILE:krelvashimon>)
 
-add_test(NAME settings_check COMMAND bash ${CMAKE_SOURCE_DIR}/tests/settings_check_test.sh
+add_test(NAME settings_check COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/settings_check_test.sh
                                         $<TARGET_FILE:krelvashimon-host>)
 
-add_test(NAME settings_writer COMMAND bash ${CMAKE_SOURCE_DIR}/tests/settings_writer_test.sh
+add_test(NAME settings_writer COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/settings_writer_test.sh
                                         $<TARGET_FILE:krelvashimon-host> $<TARGET_FILE:profile_dump>)
 
 # Unloading the library frees its texts in a fixed order; the program's own
@@ -70,11 +71,11 @@ add_test(NAME unload_frees_path_name_then_settings_path
 include(${CMAKE_SOURCE_DIR}/fuzz/fuzz.cmake)
 include(${CMAKE_SOURCE_DIR}/bench/bench.cmake)
 
-add_executable(profile_dump tests/profile_dump.cpp platform/platform_posix.cpp ${PROFILE_READER_SOURCES})
+add_executable(profile_dump tests/tools/profile_dump.cpp platform/platform_posix.cpp ${PROFILE_READER_SOURCES})
 target_include_directories(profile_dump PRIVATE ${CMAKE_SOURCE_DIR})
-add_executable(code_page_dump tests/code_page_dump.cpp text/code_page_1252.cpp)
+add_executable(code_page_dump tests/tools/code_page_dump.cpp text/code_page_1252.cpp)
 target_include_directories(code_page_dump PRIVATE ${CMAKE_SOURCE_DIR})
-add_executable(utf8_dump tests/utf8_dump.cpp)
+add_executable(utf8_dump tests/tools/utf8_dump.cpp)
 target_include_directories(utf8_dump PRIVATE ${CMAKE_SOURCE_DIR})
 
 # The native settings reader against Wine's GetPrivateProfileStringA on the
@@ -82,7 +83,7 @@ target_include_directories(utf8_dump PRIVATE ${CMAKE_SOURCE_DIR})
 # it first).
 set(KRELVASHIMON_WIN64_BUILD ${CMAKE_BINARY_DIR}/../win64 CACHE PATH "the win64 build folder")
 add_test(NAME settings_reader_matches_the_platform
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/profile_corpus_compare.sh $<TARGET_FILE:profile_dump>
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/profile_corpus_compare.sh $<TARGET_FILE:profile_dump>
                  ${KRELVASHIMON_WIN64_BUILD}/profile_dump.exe ${CMAKE_SOURCE_DIR}/tests/profile_corpus
                  $<TARGET_FILE:code_page_dump> ${KRELVASHIMON_WIN64_BUILD}/code_page_dump.exe
                  $<TARGET_FILE:utf8_dump> ${KRELVASHIMON_WIN64_BUILD}/utf8_dump.exe)
@@ -92,4 +93,4 @@ set_tests_properties(settings_reader_matches_the_platform PROPERTIES TIMEOUT 600
 # README.md and the user notes shipped in the release state the same defaults
 # and limits, and the limits that set enforces.
 add_test(NAME user_notes_agree_with_readme
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/user_notes_test.sh ${CMAKE_SOURCE_DIR} $<TARGET_FILE:krelvashimon-host>)
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/user_notes_test.sh ${CMAKE_SOURCE_DIR} $<TARGET_FILE:krelvashimon-host>)

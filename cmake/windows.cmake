@@ -216,7 +216,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(dll_largest 21504)
 endif()
 add_test(NAME dll_exports_imports_machine
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh $<TARGET_FILE:krelvashimon> ${PE_FORMAT} dll ${dll_largest})
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/check_dll.sh $<TARGET_FILE:krelvashimon> ${PE_FORMAT} dll ${dll_largest})
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   include(${CMAKE_SOURCE_DIR}/tests/xp/xp.cmake)
   include(${CMAKE_SOURCE_DIR}/tests/exception_paths/exception_paths.cmake)
@@ -226,16 +226,16 @@ include(${CMAKE_SOURCE_DIR}/tests/abi_host/abi_host.cmake)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   add_test(NAME release_archive
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package_test.sh $<TARGET_FILE:krelvashimon>
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/package_test.sh $<TARGET_FILE:krelvashimon>
                    $<TARGET_FILE:krelvashimon-host> $<TARGET_FILE:krelvashimon-settings>)
   add_test(NAME host_program_image
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh $<TARGET_FILE:krelvashimon-host> ${PE_FORMAT} program)
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/check_dll.sh $<TARGET_FILE:krelvashimon-host> ${PE_FORMAT} program)
   # The settings window within 88 KiB, its icon's 11 KiB included.
   set(settings_window_largest 90112)
   add_test(NAME settings_window_image
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh $<TARGET_FILE:krelvashimon-settings> ${PE_FORMAT} program
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/check_dll.sh $<TARGET_FILE:krelvashimon-settings> ${PE_FORMAT} program
                    ${settings_window_largest})
-  add_test(NAME reproducible_build COMMAND bash ${CMAKE_SOURCE_DIR}/tests/reproducible_build.sh)
+  add_test(NAME reproducible_build COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/reproducible_build.sh)
   set_tests_properties(reproducible_build PROPERTIES TIMEOUT 1200)
   # Both write the release archive in dist/.
   set_tests_properties(release_archive reproducible_build PROPERTIES RESOURCE_LOCK release_archive)
@@ -249,16 +249,16 @@ windows_program(krelvashimon-host host/windows_host.cpp ${SETTINGS_CHECK_SOURCES
 target_compile_options(krelvashimon-host PRIVATE -Oz -ffunction-sections -fdata-sections)
 windows_resources(krelvashimon-host host/host.rc host/host.manifest)
 windows_version_details(krelvashimon-host krelvashimon-host.exe APP "krelvashimon settings check and set command")
-windows_program(hold_file tests/hold_file.cpp)
+windows_program(hold_file tests/tools/hold_file.cpp)
 # The settings writer with each of its file-system calls failing in turn,
-# all in one process (tests/save_fault_sweep.h).
-windows_program(save_fault_sweep tests/save_fault_sweep_win32.cpp ${SETTINGS_CHECK_SOURCES}
+# all in one process (tests/settings_file/save_fault_sweep.h).
+windows_program(save_fault_sweep tests/settings_file/save_fault_sweep_win32.cpp ${SETTINGS_CHECK_SOURCES}
                 settings_file/system_win32.cpp host/host_platform_win32.cpp platform/platform_win32.cpp)
-windows_program(window_text tests/window_text.cpp)
-windows_program(window_fit tests/window_fit.cpp)
-windows_program(run_command_line tests/run_command_line.cpp)
-windows_program(version_dump tests/version_dump.cpp)
-windows_program(verify_trust tests/verify_trust.cpp)
+windows_program(window_text tests/tools/window_text.cpp)
+windows_program(window_fit tests/tools/window_fit.cpp)
+windows_program(run_command_line tests/tools/run_command_line.cpp)
+windows_program(version_dump tests/tools/version_dump.cpp)
+windows_program(verify_trust tests/tools/verify_trust.cpp)
 
 # The settings window, small and shipped: compiled for the least size, each function
 # in a section of its own so that the linker keeps only what it calls.
@@ -336,35 +336,35 @@ target_sources(krelvashimon-settings PRIVATE ${language_table})
 target_include_directories(krelvashimon-settings PRIVATE ${CMAKE_BINARY_DIR}/generated)
 foreach(tag IN LISTS LANGUAGE_TAGS)
   add_test(NAME language_${tag}_image
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_dll.sh ${CMAKE_BINARY_DIR}/languages/${tag}.dll ${PE_FORMAT}
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/check_dll.sh ${CMAKE_BINARY_DIR}/languages/${tag}.dll ${PE_FORMAT}
                    language)
 endforeach()
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   # Reads the 32-bit build beside this one too, and the installer made from it.
   add_test(NAME version_details_under_wine64
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/version_info_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/../win32)
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/version_info_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/../win32)
   add_test(NAME signed_release_under_wine64
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/signing_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/../win32)
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/signing_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/../win32)
   set_tests_properties(signed_release_under_wine64 PROPERTIES TIMEOUT 1200)
   add_test(NAME settings_writer_under_wine64
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/settings_writer_test.sh --wine64 $<TARGET_FILE:krelvashimon-host>
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/settings_writer_test.sh --wine64 $<TARGET_FILE:krelvashimon-host>
                    $<TARGET_FILE:profile_dump> $<TARGET_FILE:hold_file>)
   set_tests_properties(settings_writer_under_wine64 PROPERTIES TIMEOUT 600)
   add_test(NAME save_fault_sweep_under_wine64
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/save_fault_sweep_wine64.sh $<TARGET_FILE:save_fault_sweep>)
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/save_fault_sweep_wine64.sh $<TARGET_FILE:save_fault_sweep>)
   set_tests_properties(save_fault_sweep_under_wine64 PROPERTIES TIMEOUT 600)
   add_test(NAME elevated_save_under_wine64
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/elevated_save_test.sh --wine64 $<TARGET_FILE:krelvashimon-settings>)
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/elevated_save_test.sh --wine64 $<TARGET_FILE:krelvashimon-settings>)
   set_tests_properties(elevated_save_under_wine64 PROPERTIES TIMEOUT 600)
   add_test(NAME settings_check_under_wine64
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/settings_check_test.sh --wine64 $<TARGET_FILE:krelvashimon-host>)
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/settings_check_test.sh --wine64 $<TARGET_FILE:krelvashimon-host>)
   set_tests_properties(settings_check_under_wine64 PROPERTIES TIMEOUT 600)
 endif()
 
-windows_program(profile_dump tests/profile_dump.cpp platform/platform_win32.cpp)
-windows_program(shell_open_check tests/shell_open_check.cpp platform/platform_win32.cpp)
-windows_program(code_page_dump tests/code_page_dump.cpp)
-windows_program(utf8_dump tests/utf8_dump.cpp)
+windows_program(profile_dump tests/tools/profile_dump.cpp platform/platform_win32.cpp)
+windows_program(shell_open_check tests/platform/shell_open_check.cpp platform/platform_win32.cpp)
+windows_program(code_page_dump tests/tools/code_page_dump.cpp)
+windows_program(utf8_dump tests/tools/utf8_dump.cpp)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   # The release's 64-bit twin: the same installer script built for amd64
@@ -385,7 +385,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
                      VERBATIM)
   add_custom_target(twin_installer ALL DEPENDS ${TWIN_INSTALLER})
   add_test(NAME installer_under_wine64
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/installer_test.sh --wine64 ${TWIN_INSTALLER} $<TARGET_FILE:krelvashimon>
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/installer_test.sh --wine64 ${TWIN_INSTALLER} $<TARGET_FILE:krelvashimon>
                    $<TARGET_FILE:abi_host> $<TARGET_FILE:hold_file> $<TARGET_FILE:run_command_line>
                    "amd64 build of the installer under wine64")
   set_tests_properties(installer_under_wine64 PROPERTIES TIMEOUT 1800)

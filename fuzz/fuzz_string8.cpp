@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/string_model.h"
+#include "tests/support/string_model.h"
 #include "text/string8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

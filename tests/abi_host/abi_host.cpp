@@ -32,7 +32,7 @@
 #include <new>
 
 #include "platform/win32_runtime/security.h"
-#include "tests/import_table.h"
+#include "tests/support/import_table.h"
 #include "tests/abi_host/counted_object.h"
 #include "tests/abi_host/player_interfaces.h"
 #include "tests/abi_host/player_window.h"

@@ -46,16 +46,16 @@ for file in abi_host.exe krelvashimon.dll krelvashimon_probe.dll krelvashimon_ov
   save_fault_sweep.exe; do
   need "$build/$file" "$payload/"
 done
-mkdir -p "$payload/xp" "$payload/tests" "$payload/package" "$payload/exception_paths"
+mkdir -p "$payload/xp" "$payload/tests/suites" "$payload/tests/screen" "$payload/package" "$payload/exception_paths"
 for file in exception_paths.exe exception_paths_msvcrt.exe; do need "$build/$file" "$payload/exception_paths/"; done
 cp "$root/tests/exception_paths/compare.sh" "$payload/exception_paths/"
 need "$build/abi_host.exe" "$payload/xp/"
 for file in krelvashimon.dll krelvashimon_probe.dll msvcrt_xp.dll; do need "$build/xp/$file" "$payload/xp/"; done
-cp "$root/tests/settings_check_test.sh" "$root/tests/settings_writer_test.sh" "$root/tests/elevated_save_test.sh" \
-  "$payload/tests/"
-cp "$root/tests/screen/take_screens.sh" "$payload/"
+cp "$root/tests/lib.sh" "$payload/tests/"
+cp "$root/tests/suites/settings_check_test.sh" "$root/tests/suites/settings_writer_test.sh" \
+  "$root/tests/suites/elevated_save_test.sh" "$root/tests/suites/installer_test.sh" "$payload/tests/suites/"
+cp "$root/tests/screen/take_screens.sh" "$payload/tests/screen/"
 cp "$root/package/krelvashimon.ini" "$payload/package/"
-cp "$root/tests/installer_test.sh" "$payload/tests/"
 mkdir -p "$payload/scripts"; cp "$root/scripts/wine.sh" "$payload/scripts/"
 printf '%s\n' "${selected[@]}" >"$payload/steps"
 # The installer's step and the screen test's installer pages need the release.
@@ -85,7 +85,7 @@ installer_wow64() {
     echo "installer (shipped 32-bit installer through WoW64): not run in the emulated VM, where a 64-bit Wine prefix takes some 11 minutes to make and overfills the guest's disk"
     return 0
   fi
-  bash tests/installer_test.sh --wow64 krelvashimon-1.31-installer.exe krelvashimon.dll abi_host.exe hold_file.exe \
+  bash tests/suites/installer_test.sh --wow64 krelvashimon-1.31-installer.exe krelvashimon.dll abi_host.exe hold_file.exe \
     run_command_line.exe "shipped 32-bit installer through WoW64 under $(wine --version)"
 }
 # One Wine server for the whole run, rather than one started anew whenever
@@ -99,9 +99,9 @@ xp() { (cd xp && WINEDEBUG=warn+module wine abi_host.exe "$@" 2>module.log; stat
 # tables run only their marked rows, none of which restarts the Wine server
 # that the other steps share.
 tables() {
-  step settings_check env SETTINGS_CHECK_ROWS=${marked:-all} bash tests/settings_check_test.sh --wine krelvashimon-host.exe \
+  step settings_check env SETTINGS_CHECK_ROWS=${marked:-all} bash tests/suites/settings_check_test.sh --wine krelvashimon-host.exe \
     "shipped 32-bit program under $(wine --version)"
-  step settings_writer env SETTINGS_WRITER_ROWS=${marked:-all} bash tests/settings_writer_test.sh --wine krelvashimon-host.exe profile_dump.exe hold_file.exe \
+  step settings_writer env SETTINGS_WRITER_ROWS=${marked:-all} bash tests/suites/settings_writer_test.sh --wine krelvashimon-host.exe profile_dump.exe hold_file.exe \
     "shipped 32-bit program under $(wine --version)"
   step save_fault_sweep wine save_fault_sweep.exe "32-bit build under $(wine --version)"
 }
@@ -117,12 +117,12 @@ step xp_menu xp menu
 step xp_run xp run
 step exception_paths bash exception_paths/compare.sh exception_paths
 [ -n "${KRELVASHIMON_IN_EMULATED_VM:-}" ] || tables
-step elevated_save env ELEVATED_SAVE_ROWS=${once:-all} bash tests/elevated_save_test.sh --wine krelvashimon-settings.exe \
+step elevated_save env ELEVATED_SAVE_ROWS=${once:-all} bash tests/suites/elevated_save_test.sh --wine krelvashimon-settings.exe \
   "shipped 32-bit program under $(wine --version)"
-step installer env INSTALLER_ROWS=${once:-all} bash tests/installer_test.sh krelvashimon-1.31-installer.exe \
+step installer env INSTALLER_ROWS=${once:-all} bash tests/suites/installer_test.sh krelvashimon-1.31-installer.exe \
   krelvashimon.dll abi_host.exe hold_file.exe run_command_line.exe "shipped 32-bit installer under $(wine --version)"
 step installer_wow64 installer_wow64
-step screens env SCREEN_PARTS=${once:+"menu settings"} bash take_screens.sh 32-bit outbox
+step screens env SCREEN_PARTS=${once:+"menu settings"} bash tests/screen/take_screens.sh 32-bit outbox
 [ -z "${tables_job:-}" ] || { wait "$tables_job"; cat tables.out; cat tables.err >&2; }
 SCRIPT
 start=$(date +%s)

@@ -51,6 +51,7 @@
 # Exits non-zero when the display, a window or the box does not appear, or
 # the host does not finish its menu request after the box is answered.
 set -uo pipefail
+source "$(dirname "$0")/../lib.sh"
 label=$1 outbox=$2
 wine=${WINE:-wine}
 mkdir -p "$outbox" && outbox=$(cd "$outbox" && pwd)  # steps 9 to 14 run in another folder
@@ -70,8 +71,6 @@ cleanup() {
 DISPLAY=none
 trap cleanup EXIT
 wanted() { [ -z "${SCREEN_PARTS:-}" ] || [[ " $SCREEN_PARTS " == *" $1 "* ]]; }
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Xvfb writes its display number once it takes connections; a loaded
 # machine may need many seconds for that. Its screen holds the largest
@@ -208,7 +207,7 @@ keys() {
 new_lines() { tr -d '\r' <"$1" | tail -n +$(($2 + 1)); }
 line_count() { tr -d '\r' <"$1" | wc -l; }
 # window_text TITLE: what the windows of that title in the current desktop
-# show, into $work/window_text (tests/window_text.cpp).
+# show, into $work/window_text (tests/tools/window_text.cpp).
 window_text() { in_desktop "$desktop" window_text.exe "$1" | tr -d '\r' >"$work/window_text"; }
 # shows FILE FROM LINE WHAT: waits up to 20 s for LINE among FILE's new
 # lines; fails naming WHAT otherwise.
@@ -753,5 +752,6 @@ if [ -f krelvashimon-settings.exe ] && [ -f window_fit.exe ] && [ -f languages/q
   echo "17: $((SECONDS - step_start)) s"
 fi
 
+failures=${#problems[@]}
 [ $failures -eq 0 ] && echo "== $label: all screen checks passed" || echo "== $label: $failures screen check(s) failed"
 exit $failures

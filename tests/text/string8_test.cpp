@@ -3,8 +3,8 @@
 #include <random>
 #include <string>
 
-#include "tests/string_model.h"
-#include "tests/test_support.h"
+#include "tests/support/string_model.h"
+#include "tests/support/test_support.h"
 #include "text/string8.h"
 
 namespace {
@@ -165,18 +165,30 @@ TEST(string8, sizes_that_would_wrap_raise_bad_alloc) {
     EXPECT_STREQ(s.get_text(), "abc");
 }
 
-TEST(string8, receiver_table_has_seven_slots_in_order) {
-    // The host calls by slot: drive the string through the interface only.
+// The string's table as a host compiled apart from text/string8.h knows it:
+// seven slots in this order, each called with the string's address first,
+// as this platform calls a member function.
+enum receiver_slot { append_slot, get_text_slot, assign_slot, truncate_slot, get_length_slot, open_buffer_slot,
+                     close_buffer_slot };
+
+template <class result, class... arguments>
+result call_slot(kvo::string_base& receiver, receiver_slot slot, arguments... values) {
+    using entry = result (*)(kvo::string_base*, arguments...);
+    const entry* table = *reinterpret_cast<const entry* const*>(&receiver);
+    return table[slot](&receiver, values...);
+}
+
+TEST(string8, a_host_reaches_each_of_the_seven_slots_by_its_number) {
     string8 s;
     kvo::string_base& receiver = s;
-    receiver.assign("one", whole);
-    receiver.append("two", whole);
-    receiver.truncate(4);
-    EXPECT_STREQ(receiver.get_text(), "onet");
-    EXPECT_EQ(receiver.get_length(), 4u);
-    std::strcpy(receiver.open_buffer(8), "buffered");
-    receiver.close_buffer();
-    EXPECT_STREQ(receiver.get_text(), "buffered");
+    call_slot<void>(receiver, assign_slot, "one", whole);
+    call_slot<void>(receiver, append_slot, "two", whole);
+    call_slot<void>(receiver, truncate_slot, std::size_t(4));
+    EXPECT_STREQ(call_slot<const char*>(receiver, get_text_slot), "onet");
+    EXPECT_EQ(call_slot<std::size_t>(receiver, get_length_slot), 4u);
+    std::strcpy(call_slot<char*>(receiver, open_buffer_slot, std::size_t(8)), "buffered");
+    call_slot<void>(receiver, close_buffer_slot);
+    EXPECT_STREQ(s.get_text(), "buffered");
 }
 
 // Random operation sequences against a model of text and storage size.

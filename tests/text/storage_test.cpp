@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 #include "text/storage.h"
 
 namespace {

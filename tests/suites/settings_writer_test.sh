@@ -17,28 +17,19 @@
 # of refusal once). The emulated VM runs these on the shipped 32-bit
 # program; the 64-bit twin runs every row under wine64.
 set -u
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/../lib.sh"
 work=$(mktemp -d)
 holder=""
-cleanup() { [ -n "$holder" ] && kill "$holder" 2>/dev/null; [ "$platform" = windows ] && [ -n "${WINE64:-}" ] && wine_stop; rm -rf "$work"; }
+cleanup() { [ -n "$holder" ] && kill "$holder" 2>/dev/null; end_programs; rm -rf "$work"; }
 trap cleanup EXIT
-if [ "$1" = --wine64 ] || [ "$1" = --wine ]; then
-  platform=windows
-  if [ "$1" = --wine64 ]; then
-    label="Windows build under wine64"
-    source "$here/scripts/wine.sh"
-    wine_prefix "$work/prefix" persistent
-    wine=$WINE64
-  else
-    label=${5:-"Windows build under $(wine --version 2>/dev/null)"}
-    wine=wine
-  fi
+start_programs "$1" "$work" persistent
+if [ $platform = windows ]; then
+  label=${5:-$label}
   cp "$2" "$work/krelvashimon-host.exe"; cp "$3" "$work/profile_dump.exe"; cp "$4" "$work/hold_file.exe"
   run_set() { (cd "$work/player" && "$wine" ../krelvashimon-host.exe set --file krelvashimon.ini "$@"); }
   run_check() { (cd "$work/player" && "$wine" ../krelvashimon-host.exe check krelvashimon.ini "$@"); }
   dump() { (cd "$work/player" && "$wine" ../profile_dump.exe --read-back krelvashimon.ini 2>/dev/null | tr -d '\r'); }
 else
-  platform=native label="native build"
   cp "$1" "$work/krelvashimon-host"; cp "$2" "$work/profile_dump"
   run_set() { (cd "$work/player" && ../krelvashimon-host set --file krelvashimon.ini "$@"); }
   run_check() { (cd "$work/player" && ../krelvashimon-host check krelvashimon.ini "$@"); }
@@ -47,7 +38,8 @@ fi
 export LC_ALL=C.UTF-8
 mkdir -p "$work/player"
 file=$work/player/krelvashimon.ini
-failures=0 rows=0 passed=0 skipped=() left=0
+skipped=() left=0
+row_output=("$work/stdout" "$work/stderr")
 rows_wanted=${SETTINGS_WRITER_ROWS:-all}
 case $rows_wanted in all | 32-bit) ;; *) echo "SETTINGS_WRITER_ROWS must be all or 32-bit, not $rows_wanted"; exit 2 ;; esac
 # chosen [ROWS]: true when the row that follows (or the ROWS rows of a
@@ -85,17 +77,6 @@ lines_of() {
 bytes_of() { if [ "$(mark_of "$1")" = efbbbf ]; then tail -c +4 "$1"; else cat "$1"; fi | lines_ending_in_lf; }
 lines_ending_in_lf() { LC_ALL=C sed 's/\r$//' | tr '\r' '\n'; }
 
-fail() { problems+=("$*"); }
-report() {
-  rows=$((rows + 1))
-  if [ ${#problems[@]} -eq 0 ]; then
-    passed=$((passed + 1)); echo "ok   $1"
-  else
-    failures=$((failures + 1)); echo "FAIL $1"; printf '     %s\n' "${problems[@]}"
-    echo "     output:"; cut -c1-200 "$work/stdout" "$work/stderr" | sed 's/^/       /'
-  fi
-}
-
 # tagged: each line of standard input as "SECTION<TAB>LINE", where SECTION
 # is "counted" for the first [krelvashimon] section (the one the component
 # reads) and the header's text with its occurrence elsewhere.
@@ -132,7 +113,6 @@ changes_beyond_the_keys() {
 written() {
   local name=$1 want_mark=$2 make=$3; shift 3
   chosen || return 0
-  problems=()
   rm -f "$file"
   [ "$make" = none ] || eval "$make" >"$file"
   cp "$file" "$work/before" 2>/dev/null || : >"$work/before"
@@ -173,7 +153,6 @@ written() {
 exactly() {
   local name=$1 make=$2 expect=$3 says=$4; shift 4
   chosen || return 0
-  problems=()
   eval "$make" >"$file"
   run_set "$@" >"$work/stdout" 2>"$work/stderr"; local status=$?
   [ $status -eq 0 ] || fail "exit status $status, want 0"
@@ -189,7 +168,6 @@ exactly() {
 unchanged() {
   local name=$1 want=$2 text=$3; shift 3
   chosen || return 0
-  problems=()
   local before=""
   [ -e "$file" ] && [ -f "$file" ] && before=$(md5sum <"$file")
   run_set "$@" >"$work/stdout" 2>"$work/stderr"; local status=$?
@@ -276,7 +254,7 @@ if [ $platform = windows ]; then
     if grep -q held "$work/held" 2>/dev/null; then
       on_32bit=1 unchanged "failed: a file another program holds open" 2 "another program holds it open" menu=New
     else
-      problems=("hold_file never held the file")
+      fail "hold_file never held the file"
       report "failed: a file another program holds open"
     fi
     kill $holder 2>/dev/null; wait $holder 2>/dev/null; holder=""
@@ -288,7 +266,6 @@ if [ $platform = windows ]; then
   # Wine takes the plain form past MAX_PATH too, where Windows does not, so
   # this row shows that the long form works, not that it is needed.
   if on_32bit=1 chosen; then
-    problems=()
     work_windows=$("$wine" winepath -w "$work" 2>/dev/null | tr -d '\r')
     deep_name=$(printf 'd%.0s' $(seq $((250 - ${#work_windows} - 1 - 17))))
     mkdir -p "$work/$deep_name"; printf '%s' "$section" >"$work/$deep_name/krelvashimon.ini"
@@ -304,7 +281,6 @@ if [ $platform = windows ]; then
   # A new file left beside the old one by a save that crashed is removed by
   # the next save; one just made (another save's, perhaps) is not.
   if chosen; then
-    problems=()
     printf '%s' "$section" >"$file"
     printf 'half' >"$file.new-1234-5678"; touch -d '-2 minutes' "$file.new-1234-5678"
     printf 'fresh' >"$file.new-8765-4321"
@@ -326,7 +302,6 @@ if [ $platform = windows ]; then
     mkdir -p "$(dirname "$hidden")" && printf '%s' "$section" >"$hidden"
     "$wine" cmd /c attrib +h "$hidden_windows" >/dev/null 2>&1
     if [[ $(attributes_of) == *H*krelvashimon.ini* ]]; then
-      problems=()
       (cd "$work" && "$wine" ./krelvashimon-host.exe set --file "$hidden_windows" menu=New) >"$work/stdout" 2>"$work/stderr" ||
         fail "set exited $?"
       [[ $(attributes_of) == *H*krelvashimon.ini* ]] || fail "the file is no longer hidden: [$(attributes_of)]"
@@ -356,7 +331,6 @@ if [ $platform = windows ]; then
     if [ -n "$as_user" ]; then
       chmod 555 "$work/player"
       printf '%s' "$section" >"$file"; chmod 644 "$file"
-      problems=()
       (cd "$work/player" && limited "$wine" ../krelvashimon-host.exe set --file krelvashimon.ini menu=New) \
         >"$work/stdout" 2>"$work/stderr" || fail "set exited $?"
       grep -q "^saved in place " "$work/stdout" || fail "set does not say that it saved in place"
@@ -384,7 +358,6 @@ if [ $platform = windows ]; then
     player_windows=$("$wine" winepath -w "$work/player" 2>/dev/null | tr -d '\r')
     store_of() { "$wine" winepath -u "$local_app\\VirtualStore${1:2}" 2>/dev/null | tr -d '\r'; }
     for where in installed elsewhere; do
-      problems=()
       if [ $where = installed ]; then folder_windows=$installed_windows; mkdir -p "$installed"; folder=$installed
       else folder_windows=$player_windows; folder=$work/player; fi
       store=$(store_of "$folder_windows")
@@ -426,7 +399,6 @@ else
       unchanged "failed: a folder that cannot be written, nor the file" 2 "cannot write in the folder" menu=New
     fi
     # The file alone may be written (as with Modify on the file alone).
-    problems=()
     printf '%s' "$section" >"$file"; chmod 666 "$file"
     run_set menu=New >"$work/stdout" 2>"$work/stderr" || fail "set exited $?"
     grep -q "^saved in place " "$work/stdout" || fail "set does not say that it saved in place"
@@ -443,7 +415,6 @@ else
   mkfifo "$work/pipe"
   for target in /dev/zero "$work/pipe"; do
     for command in check set; do
-      problems=()
       if [ $command = check ]; then
         timeout 60 "$work/krelvashimon-host" check "$target" >"$work/stdout" 2>"$work/stderr"; status=$?
       else
@@ -460,4 +431,4 @@ for why in "${skipped[@]}"; do echo "skipped: $why"; done
 others=""
 [ $left -eq 0 ] || others="; the other $left rows run on the 64-bit twin under wine64"
 echo "settings writer ($label): $passed of $rows rows as expected${skipped:+, ${#skipped[@]} skipped}$others"
-[ $failures -eq 0 ]
+[ "$passed" -eq "$rows" ]

@@ -9,7 +9,7 @@
 #   version_info_test.sh WIN64_BUILD WIN32_BUILD
 set -u
 win64=$1 win32=$2
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/../lib.sh"
 source "$root/scripts/wine.sh"
 work=$(mktemp -d)
 trap 'wine_stop; rm -rf "$work"' EXIT
@@ -29,10 +29,9 @@ wine_prefix "$work/prefix" persistent
 # Every image in one run of version_dump.exe, which names each line's file.
 (cd "$work" && "$WINE64" version_dump.exe 32/* 64/* 2>/dev/null | tr -d '\r' >dumped.txt)
 
-rows=0 passed=0
 # row FILE DESCRIPTION TYPE: TYPE 1 a program, 2 a DLL.
 row() {
-  local file=$1 description=$2 type=$3 name got want problems=()
+  local file=$1 description=$2 type=$3 name got want
   name=$(basename "$file")
   got=$(awk -v prefix="$file " 'index($0, prefix) == 1 { print substr($0, length(prefix) + 1) }' "$work/dumped.txt")
   want="fixed: file $version.0.0, product $version.0.0, type $type
@@ -45,12 +44,8 @@ LegalCopyright: Copyright (c) the krelvashimon authors. MIT License.
 OriginalFilename: $name
 ProductName: krelvashimon
 ProductVersion: $version.0.0"
-  rows=$((rows + 1))
-  if [ "$got" = "$want" ]; then
-    passed=$((passed + 1)); echo "ok   $file"
-  else
-    echo "FAIL $file"; diff <(echo "$want") <(echo "$got") | sed 's/^/     /'
-  fi
+  [ "$got" = "$want" ] || fail "its version details differ from what VERSION ($version) says:"
+  report "$file" || diff <(echo "$want") <(echo "$got") | sed 's/^/     /'
 }
 for bits in 32 64; do
   row "$bits/krelvashimon.dll" "krelvashimon: an Explorer command for the quelmodrin player" 2

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "tests/import_table.h"
+#include "tests/support/import_table.h"
 
 namespace {
 

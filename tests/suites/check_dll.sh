@@ -27,11 +27,13 @@
 #    every field after the handler table.
 set -u
 image=$1 format=$2 kind=${3:-dll} largest=${4:-}
-here=$(cd "$(dirname "$0")" && pwd)
-fail() { echo "FAIL: $(basename "$image"): $*"; exit 1; }
-[ -f "$image" ] || fail "no image at $image"
+source "$(dirname "$0")/../lib.sh"
+[ -f "$image" ] || stop "no image at $image"
 fields=$(llvm-readobj --file-headers --sections --coff-load-config --coff-debug-directory --coff-imports \
-  --coff-exports "$image" 2>&1) || fail "llvm-readobj cannot read it: $fields"
+  --coff-exports "$image" 2>&1) || stop "$(basename "$image"): llvm-readobj cannot read it: $fields"
+# Every check below runs, and each says its own failure; the image fails
+# with any of them.
+stop_if_any_failed() { [ ${#problems[@]} -eq 0 ] || stop "$(basename "$image") fails the checks above"; }
 if [ "$kind" = program ]; then
   resources=$(llvm-readobj --coff-resources "$image" 2>&1)
   grep -q 'Type: MANIFEST (ID 24)' <<<"$resources" || fail "has no manifest"
@@ -81,6 +83,7 @@ if [ "$kind" = language ]; then
     [ "$(number MajorSubsystemVersion).$(number MinorSubsystemVersion)" = 5.1 ] ||
       fail "subsystem version $(field MajorSubsystemVersion).$(field MinorSubsystemVersion), want 5.1"
   fi
+  stop_if_any_failed
   echo "ok: $format language file $(basename "$image"), no code, no imports," \
     "system $(field MajorOperatingSystemVersion).$(field MinorOperatingSystemVersion), $(stat -c %s "$image") bytes"
   exit 0
@@ -99,7 +102,7 @@ while read -r dll function; do
     *) fail "imports $dll, which is not among the system DLLs it may use" ;;
   esac
   if [ "$format" = pei-i386 ]; then
-    grep -qx "$dll $function" "$here/xp/xp_sp2_exports.txt" ||
+    grep -qx "$dll $function" "$root/tests/xp/xp_sp2_exports.txt" ||
       fail "imports $dll $function, which Windows XP SP2 does not export"
   fi
 done <<<"$imports"
@@ -142,6 +145,7 @@ else
   [ "$own_size" -ge $((0x94)) ] && [ "$header_size" -eq "$own_size" ] ||
     fail "load configuration sizes: $header_size in the header, $own_size its own"
 fi
+stop_if_any_failed
 echo "ok: $format $kind $(basename "$image"), imports: $(awk '{print $1}' <<<"$imports" | sort -u | tr '\n' ' ')" \
   "system $(field MajorOperatingSystemVersion).$(field MinorOperatingSystemVersion)," \
   "load configuration $header_size/$own_size bytes, cookie, $(field SEHandlerCount) handlers," \

@@ -9,12 +9,11 @@
 #
 #   user_notes_test.sh SOURCE_FOLDER HOST
 set -u
+source "$(dirname "$0")/../lib.sh"
 source_folder=$1 host=$2
 readme=$source_folder/README.md notes=$source_folder/package/README.txt sample=$source_folder/package/krelvashimon.ini
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-problems=0
-fail() { echo "FAIL: $*"; problems=$((problems + 1)); }
 # A text on one line, blanks squeezed, so that a phrase may span lines.
 flat() { tr '\n' ' ' <"$1" | tr -s ' '; }
 
@@ -81,5 +80,5 @@ PHRASES
 
 grep -n 'scripts/' "$notes" && fail "the notes name a script of the repository"
 
-[ $problems -eq 0 ] || exit 1
+[ ${#problems[@]} -eq 0 ] || exit 1
 echo "user notes: README.md and package/README.txt agree on every default and limit"

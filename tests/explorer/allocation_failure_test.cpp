@@ -8,7 +8,7 @@
 #include "explorer/commands.h"
 #include "frame/client.h"
 #include "host/host_receiver.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "explorer/registration.h"
 #include "frame/client.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

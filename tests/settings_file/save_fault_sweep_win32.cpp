@@ -1,4 +1,4 @@
-// The save fault sweep (tests/save_fault_sweep.h) on the Windows writer,
+// The save fault sweep (save_fault_sweep.h) on the Windows writer,
 // in one process: the program replaces its own imports of the kernel32
 // file functions with ones that may fail, as the settings writer linked
 // into it calls them through those entries.
@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "settings_file/wide_text.h"
-#include "tests/import_table.h"
-#include "tests/save_fault_sweep.h"
+#include "tests/support/import_table.h"
+#include "tests/settings_file/save_fault_sweep.h"
 
 namespace {
 

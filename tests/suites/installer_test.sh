@@ -42,19 +42,17 @@
 # Wine would quote an argument holding a space, and NSIS ignores a quoted
 # "/D=".
 set -u
+source "$(dirname "$0")/../lib.sh"
 export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 holder=""
-wine=${WINE:-wine} stop_wine=:
 mode=plain
 # Set before any server starts: a run that stops early ends its server too.
-cleanup() { [ -n "$holder" ] && kill "$holder" 2>/dev/null; $stop_wine; rm -rf "$work"; }
+cleanup() { [ -n "$holder" ] && kill "$holder" 2>/dev/null; end_programs; rm -rf "$work"; }
 trap cleanup EXIT
 if [ "$1" = --wine64 ] || [ "$1" = --wow64 ]; then
   mode=${1#--}; shift
-  source "$(dirname "$0")/../scripts/wine.sh"
-  wine_prefix "$work/prefix"
-  wine=$WINE64 stop_wine=wine_stop
+  start_programs --wine64 "$work"
   # Windows without a display; the server that read the setting ends first.
   if [ "$mode" = wine64 ]; then
     "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
@@ -63,6 +61,8 @@ if [ "$1" = --wine64 ] || [ "$1" = --wow64 ]; then
   # One server for the silent rows, as the 32-bit run has: none ends and
   # starts anew between an install and the reading of what it wrote.
   "$WINESERVER" -p
+else
+  start_programs --wine "$work"
 fi
 label=$6
 # The language files, as "HASH  languages/TAG.dll", from the release's list.
@@ -88,14 +88,6 @@ not_the_user=4242
 # every_users FOLDER...: makes each a folder that only an administrator may
 # change, as Program Files is.
 every_users() { chown "$not_the_user" "$drive_c" "$@" || fail "cannot give $* to another owner (run as root)"; }
-rows=0 passed=0 problems=()
-fail() { problems+=("$*"); }
-report() {
-  rows=$((rows + 1))
-  if [ ${#problems[@]} -eq 0 ]; then passed=$((passed + 1)); echo "ok   $1"
-  else echo "FAIL $1"; printf '     %s\n' "${problems[@]}"; fi
-  problems=()
-}
 # run COMMAND_LINE: runs it as cmd.exe would pass it; its exit status.
 run() { KRELVASHIMON_COMMAND_LINE=$1 "$wine" run_command_line.exe >"$work/run.out" 2>/dev/null; }
 # exported KEY: the key as `reg export` writes it (UTF-16, which keeps any
@@ -339,7 +331,7 @@ for want in '"DisplayName"="krelvashimon 1.31"' '"DisplayVersion"="1.31"' '"Publ
 done
 size=$(sed -n 's/^"EstimatedSize"=dword:\([0-9a-f]*\)$/\1/p' <<<"$values")
 [ -n "$size" ] && [ $((16#$size)) -gt 0 ] || fail "no EstimatedSize"
-[ ${#problems[@]} -eq 0 ] || problems+=("the entry: $values")
+[ ${#problems[@]} -eq 0 ] || fail "the entry: $values"
 report "the Uninstall entry: name, version, publisher, location, size, both uninstall commands"
 
 installed_bytes=$(cat "${ours[@]/#/$player/}" | wc -c)
@@ -519,7 +511,7 @@ shown_while() {
   done
   wait "$starter"
   for words in "$@"; do grep -qxF -- "$words" shown.txt || fail "no line [$words]"; done
-  [ ${#problems[@]} -eq 0 ] || problems+=("shown: $(tr '\n' '|' <shown.txt)")
+  [ ${#problems[@]} -eq 0 ] || fail "shown: $(tr '\n' '|' <shown.txt)"
 }
 if [ "$mode" = wine64 ]; then
   # The windows are read under servers of their own, as before: under the

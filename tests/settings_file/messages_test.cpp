@@ -2,6 +2,7 @@
 // words a finding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -102,16 +103,27 @@ TEST(messages, a_spoken_language_words_findings_and_lists) {
     EXPECT_STREQ("Normal (de), Maximized oder Minimized", out.get_text());
 }
 
-TEST(messages, every_message_has_text_and_no_insert_beyond_nine) {
+// Each sentence says every insert from %1 up to its highest, none left out
+// (one missing from the English is lost in every language, whose sentences
+// carry the English one's), and no more than a finding carries.
+TEST(messages, every_message_has_text_and_its_inserts_from_one_without_a_gap) {
     for (std::size_t id = 0; id < message_count; ++id) {
         const char* text = english(static_cast<message>(id));
-        ASSERT_NE(text, nullptr) << id;
         EXPECT_NE(*text, 0) << id;
+        bool used[10] = {};
+        std::size_t highest = 0;
         for (const char* c = text; *c; ++c)
             if (*c == '%') {
-                EXPECT_TRUE(c[1] == '%' || (c[1] >= '1' && c[1] <= '4')) << text;
                 ++c;
+                if (*c == '%') continue;
+                ASSERT_TRUE(*c >= '1' && *c <= '9') << "a percent sign before no insert: " << text;
+                std::size_t number = static_cast<std::size_t>(*c - '0');
+                used[number] = true;
+                highest = std::max(highest, number);
             }
+        EXPECT_LE(highest, finding::most_inserts) << text;
+        for (std::size_t number = 1; number < highest; ++number)
+            EXPECT_TRUE(used[number]) << "%" << number << " is missing: " << text;
     }
 }
 

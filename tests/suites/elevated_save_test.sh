@@ -12,22 +12,13 @@
 #   elevated_save_test.sh --wine64 SETTINGS.exe
 #   elevated_save_test.sh --wine SETTINGS.exe [LABEL]
 set -u
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/../lib.sh"
 work=$(mktemp -d)
-if [ "$1" = --wine64 ]; then
-  label="Windows build under wine64"
-  source "$here/scripts/wine.sh"
-  trap 'wine_stop; rm -rf "$work"' EXIT
-  wine_prefix "$work/prefix"
-  wine=$WINE64
-else
-  label=${3:-"Windows build under $(wine --version 2>/dev/null)"}
-  trap 'rm -rf "$work"' EXIT
-  wine=wine
-fi
+trap 'end_programs; rm -rf "$work"' EXIT
+start_programs "$1" "$work"
+label=${3:-$label}
 unset DISPLAY
 windows_of() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
-failures=0 rows=0
 
 # A player's folder with the window beside the player, as installed.
 player_folder() { mkdir -p "$1" && : >"$1/player.exe" && cp "$program" "$1/krelvashimon-settings.exe"; }
@@ -48,11 +39,11 @@ ln "$work/victim/job.cmd" "$work/hard/krelvashimon.ini"
 # CHECK is a shell test that must hold afterwards.
 row() {
   local name=$1 want=$2 folder=$3 file=$4 check=$5; shift 5
-  rows=$((rows + 1))
   (cd "$work" && "$wine" "$(windows_of "$folder")\\krelvashimon-settings.exe" --save "$file" "$@") >/dev/null 2>&1
   local status=$?
-  if [ "$status" = "$want" ] && eval "$check"; then echo "ok   $name"
-  else failures=$((failures + 1)); echo "FAIL $name: exit $status (want $want), [$check] does not hold"; fi
+  [ "$status" = "$want" ] || fail "exit status $status, want $want"
+  eval "$check" || fail "[$check] does not hold"
+  report "$name"
 }
 beside() { windows_of "$1/krelvashimon.ini"; }
 
@@ -86,5 +77,5 @@ if [ "${ELEVATED_SAVE_ROWS:-all}" != once ]; then
     "! grep -q 'colour' '$work/player/krelvashimon.ini'" colour=blue
 fi
 
-echo "elevated save ($label): $((rows - failures)) of $rows rows as expected"
-[ $failures -eq 0 ]
+echo "elevated save ($label): $passed of $rows rows as expected"
+[ "$passed" -eq "$rows" ]

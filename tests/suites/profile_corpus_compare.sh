@@ -9,7 +9,8 @@
 # broad set of sequences.
 set -u
 native=$1 windows=$2 corpus=$3 native_code_page=$4 windows_code_page=$5 native_utf8=$6 windows_utf8=$7
-source "$(dirname "$0")/../scripts/wine.sh"
+source "$(dirname "$0")/../lib.sh"
+source "$root/scripts/wine.sh"
 for tool in "$windows" "$windows_code_page" "$windows_utf8"; do
   [ -f "$tool" ] || { echo "FAIL: $tool missing (build win64 first)"; exit 1; }
 done

@@ -12,25 +12,17 @@
 #   signing_test.sh WIN64_BUILD WIN32_BUILD
 set -u
 win64=$1 win32=$2
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/../lib.sh"
 source "$root/scripts/wine.sh"
 work=$(mktemp -d)
 trap 'wine_stop; rm -rf "$work"' EXIT
 version=$(head -1 "$root/VERSION")
 folder=krelvashimon-$version
-rows=0 passed=0 problems=()
-fail() { problems+=("$*"); }
 # flip FILE OFFSET: inverts the bits of one byte.
 flip() {
   local byte
   byte=$(od -An -tu1 -j "$2" -N1 "$1" | tr -d ' ')
   printf "\\$(printf '%03o' $((byte ^ 255)))" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
-}
-report() {
-  rows=$((rows + 1))
-  if [ ${#problems[@]} -eq 0 ]; then passed=$((passed + 1)); echo "ok   $1"
-  else echo "FAIL $1"; printf '     %s\n' "${problems[@]}"; fi
-  problems=()
 }
 
 # The throwaway authority and signer, outside every folder that is checked.

@@ -3,12 +3,11 @@
 # folder holding the host, the library and a settings file.
 set -u
 host=$1 library=$2
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/../lib.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$host" "$work/krelvashimon-host"
 cp "$library" "$work/krelvashimon.so"
-failures=0
 
 # check NAME EXPECTED_STATUS PATTERN... -- ARGS: runs the host, checks its
 # exit status and that every pattern occurs in its output.
@@ -18,11 +17,9 @@ check() {
   while [ "$1" != "--" ]; do patterns+=("$1"); shift; done; shift
   local out status
   out=$(cd "${player_folder:-$work}" && ./krelvashimon-host "$@" 2>&1); status=$?
-  local ok=1
-  [ "$status" = "$want" ] || ok=0
-  for p in "${patterns[@]}"; do grep -qF -- "$p" <<<"$out" || ok=0; done
-  if [ $ok = 1 ]; then echo "ok   $name"; else
-    echo "FAIL $name (status $status, want $want)"; echo "$out" | sed 's/^/     /'; failures=$((failures+1)); fi
+  [ "$status" = "$want" ] || fail "status $status, want $want"
+  for p in "${patterns[@]}"; do grep -qF -- "$p" <<<"$out" || fail "the output does not hold: $p"; done
+  report "$name" || sed 's/^/     /' <<<"$out"
 }
 settings() { printf '%s\n' "[krelvashimon]" "$@" > "$work/krelvashimon.ini"; }
 
@@ -31,7 +28,7 @@ check "defaults, no settings file" 0 "client version: 71" "factories: mainmenu_c
   "file name: krelvashimon.so" "version: 1.31" "label: Explorer" "group: view" "sort priority: 0x80000000" \
   'parameters " /e,/root,C:\", show 1 (normal)' "callback: 1 reference handed over, 1 released by the component; the host still holds its own" -- session
 
-cp "$here/package/krelvashimon.ini" "$work/krelvashimon.ini"
+cp "$root/package/krelvashimon.ini" "$work/krelvashimon.ini"
 check "shipped sample settings equal the defaults" 0 "label: Explorer" "group: view" \
   "outdated-settings warning: not shown" 'parameters " /e,/root,C:\", show 1' -- menu run
 
@@ -71,5 +68,6 @@ check "missing library" 2 "cannot load" -- --library "$work/none.so" info
 cp "$(ldconfig -p | awk '/libm\.so\.6 .*x86-64/{print $NF; exit}')" "$work/noexport.so"
 check "library without the export" 2 "has no export quelmodrin_get_interface" -- --library "$work/noexport.so" info
 
+failures=$((rows - passed))
 [ $failures = 0 ] && echo "all host program checks passed" || echo "$failures host program check(s) failed"
 exit $failures

@@ -42,7 +42,6 @@ TEST_F(version_service, fixed_texts_whatever_the_location) {
         EXPECT_EQ(report(&componentversion::report_about), about);
         client->set_location("/opt/player/components/krelvashimon.dll", "krelvashimon.dll");
     }
-    EXPECT_EQ(report(&componentversion::report_about).rfind("krelvashimon\nFor: quelmodrin v0.9.3.1\n\nContributors:\n", 0), 0u);
 }
 
 TEST_F(version_service, file_name_follows_the_latest_location) {

@@ -15,28 +15,20 @@
 # refusal once). The emulated VM runs these on the shipped 32-bit program;
 # the 64-bit twin runs every row under wine64.
 set -u
-here=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/../lib.sh"
 work=$(mktemp -d)
-if [ "$1" = --wine64 ]; then
-  platform=windows label="Windows build under wine64"
-  source "$here/scripts/wine.sh"
-  trap 'wine_stop; rm -rf "$work"' EXIT
-  wine_prefix "$work/prefix" persistent
+trap 'end_programs; rm -rf "$work"' EXIT
+start_programs "$1" "$work" persistent
+if [ $platform = windows ]; then
+  label=${3:-$label}
   cp "$2" "$work/krelvashimon-host.exe"
-  run_check() { (cd "$work" && env ${check_locale:+LC_ALL=$check_locale} "$WINE64" ./krelvashimon-host.exe check "$@"); }
-elif [ "$1" = --wine ]; then
-  platform=windows label=${3:-"Windows build under $(wine --version 2>/dev/null)"}
-  trap 'rm -rf "$work"' EXIT
-  cp "$2" "$work/krelvashimon-host.exe"
-  run_check() { (cd "$work" && env ${check_locale:+LC_ALL=$check_locale} wine ./krelvashimon-host.exe check "$@"); }
+  run_check() { (cd "$work" && env ${check_locale:+LC_ALL=$check_locale} "$wine" ./krelvashimon-host.exe check "$@"); }
 else
-  platform=native label="native build"
-  trap 'rm -rf "$work"' EXIT
   cp "$1" "$work/krelvashimon-host"
   run_check() { (cd "$work" && ./krelvashimon-host check "$@"); }
 fi
 export LC_ALL=C.UTF-8
-failures=0 rows=0 left=0
+left=0
 rows_wanted=${SETTINGS_CHECK_ROWS:-all}
 case $rows_wanted in all | 32-bit) ;; *) echo "SETTINGS_CHECK_ROWS must be all or 32-bit, not $rows_wanted"; exit 2 ;; esac
 
@@ -62,7 +54,6 @@ row() {
       *) expected+=("$entry") ;;
     esac
   done
-  rows=$((rows + 1))
   case $content in
     =keep) ;;
     =none) rm -f "$work/krelvashimon.ini" ;;
@@ -75,33 +66,29 @@ row() {
   out=$(tr -d '\r' <"$work/stdout")
   err=$(tr -d '\r' <"$work/stderr")
 
-  local want_warnings="" want_status="" problems=()
+  local want_warnings="" want_status=""
   for entry in "${expected[@]}"; do
     case $entry in
       "warning: "*) want_warnings+="$entry"$'\n' ;;
-      "shows: "*) grep -qF -- "${entry#shows: }" <<<"$out" || problems+=("missing line: ${entry#shows: }") ;;
-      "error: "*) grep -qF -- "${entry#error: }" <<<"$err" || problems+=("missing on standard error: ${entry#error: }") ;;
+      "shows: "*) grep -qF -- "${entry#shows: }" <<<"$out" || fail "missing line: ${entry#shows: }" ;;
+      "error: "*) grep -qF -- "${entry#error: }" <<<"$err" || fail "missing on standard error: ${entry#error: }" ;;
       "status: "*) want_status=${entry#status: } ;;
     esac
   done
   local got_warnings
   got_warnings=$(grep '^warning: ' <<<"$out")
   [ -n "$got_warnings" ] && got_warnings+=$'\n'
-  [ "$got_warnings" = "$want_warnings" ] || problems+=("warnings differ")
+  [ "$got_warnings" = "$want_warnings" ] || fail "warnings differ"
   [ -n "$want_status" ] || { [ -n "$want_warnings" ] && want_status=1 || want_status=0; }
-  [ "$status" = "$want_status" ] || problems+=("exit status $status, want $want_status")
+  [ "$status" = "$want_status" ] || fail "exit status $status, want $want_status"
   if [ -n "$before" ] && [ "$(md5sum <"$work/krelvashimon.ini")" != "$before" ]; then
-    problems+=("the check changed the settings file")
+    fail "the check changed the settings file"
   fi
 
-  if [ ${#problems[@]} -eq 0 ]; then
-    echo "ok   $name: exit $status"
+  if report "$name: exit $status"; then
     { grep -e '^warning: ' -e '^Explorer request: ' -e '^note: ' <<<"$out"; [ -n "$err" ] && echo "$err"; } |
       sed 's/^/       /'
   else
-    failures=$((failures + 1))
-    echo "FAIL $name"
-    printf '     %s\n' "${problems[@]}"
     echo "     expected warnings:"; printf '%s' "$want_warnings" | sed 's/^/       /'
     echo "     output:"; sed 's/^/       /' <<<"$out"
     [ -n "$err" ] && sed 's/^/     stderr: /' <<<"$err"
@@ -114,7 +101,7 @@ too_long_path='C:\'$(printf 'p%.0s' $(seq 1021))
 path_259='C:\'$(printf 'p%.0s' $(seq 256))
 path_260='C:\'$(printf 'p%.0s' $(seq 257))
 
-on_32bit=1 row "the shipped sample file" "$(cat "$here/package/krelvashimon.ini")" \
+on_32bit=1 row "the shipped sample file" "$(cat "$root/package/krelvashimon.ini")" \
   'shows: menu = "Explorer" (from the file): the command'"'"'s label is "Explorer"' \
   'shows: Explorer request: open Explorer.exe, parameters " /e,/root,C:\", window normal (show command 1)' \
   'native shows: note: this build cannot judge Windows paths, so whether C:\ exists is not checked'
@@ -263,5 +250,5 @@ on_32bit=1 row "a settings file named in another script" =keep \
 
 others=""
 [ $left -eq 0 ] || others="; the other $left rows run on the 64-bit twin under wine64"
-echo "settings check ($label): $((rows - failures)) of $rows rows as expected$others"
-[ $failures -eq 0 ]
+echo "settings check ($label): $passed of $rows rows as expected$others"
+[ "$passed" -eq "$rows" ]

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/profile_reader.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #
 #   save_fault_sweep_wine64.sh SAVE_FAULT_SWEEP.exe
 set -u
-source "$(dirname "$0")/../scripts/wine.sh"
+source "$(dirname "$0")/../lib.sh"
+source "$root/scripts/wine.sh"
 work=$(mktemp -d)
 trap 'wine_stop; rm -rf "$work"' EXIT
 cp "$1" "$work/save_fault_sweep.exe"

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "frame/records.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -196,54 +196,74 @@ TEST(read_records, host_stream_errors_inside_a_record_pass_through) {
     }
 }
 
-TEST(read_records, claimed_record_read_short_is_skipped_in_256_byte_reads) {
-    test_variable v(5);
-    v.on_load = [](stream_in& in, std::uint32_t, abort_token& abort) {
-        char head[4];
-        in.read_exact(head, 4, abort);
+// One variable claims id 5 and loads its record as the row says: the calls
+// the host's stream sees, the sizes the variable was given, and what reaches
+// the caller.
+TEST(read_records, a_claimed_record_is_read_within_its_bounds) {
+    using load_function = std::function<void(stream_in&, std::uint32_t, abort_token&)>;
+    const load_function reads_nothing = [](stream_in&, std::uint32_t, abort_token&) {};
+    const char* const truncation = "exception_io_data_truncation: Unsupported format or corrupted file";
+    struct row {
+        const char* name;
+        std::vector<std::uint8_t> stream;
+        std::uint32_t over_report;  // bytes more than asked that the host reports on every read
+        load_function load;
+        call_list expected;
+        std::vector<std::uint32_t> loaded;
+        const char* passed_on;  // class and message as raised; "none": nothing
+    } rows[] = {
+        {"a record read short is skipped in 256-byte reads",
+         joined({record(5, std::vector<std::uint8_t>(604, 1)), record(6, bytes_of("zz"))}), 0,
+         [](stream_in& in, std::uint32_t, abort_token& abort) {
+             char head[4];
+             in.read_exact(head, 4, abort);
+         },
+         {{"read", 16, 16}, {"read_exact", 4, 4}, {"read", 4, 4},
+          {"read", 256, 256}, {"read", 256, 256}, {"read", 88, 88},
+          {"read", 16, 16}, {"read_exact", 4, 4}, {"skip_exact", 2, 2}, {"read", 16, 0}},
+         {604}, "none"},
+        {"a load reading past its record gets a truncation, which is dropped",
+         joined({record(5, bytes_of("abc")), record(6, bytes_of("z"))}), 0,
+         [](stream_in& in, std::uint32_t, abort_token& abort) {
+             char data[10];
+             try {
+                 in.read_exact(data, 10, abort);
+                 ADD_FAILURE() << "read 10 bytes of a record of 3";
+             } catch (const quelmodrin_io::exception_io_data_truncation& error) {
+                 EXPECT_STREQ(error.what(), "Unsupported format or corrupted file");
+                 throw;
+             }
+         },
+         {{"read", 16, 16}, {"read_exact", 4, 4}, {"read", 3, 3},
+          {"read", 16, 16}, {"read_exact", 4, 4}, {"skip_exact", 1, 1}, {"read", 16, 0}},
+         {3}, "none"},
+        {"a record of no bytes still asks the inner stream for none", record(5, {}), 0,
+         [](stream_in& in, std::uint32_t, abort_token& abort) {
+             char byte;
+             EXPECT_EQ(in.read(&byte, 1, abort), 0u);
+         },
+         {{"read", 16, 16}, {"read_exact", 4, 4}, {"read", 0, 0}, {"read", 16, 0}}, {0}, "none"},
+        {"data ending inside the record raises a truncation",
+         [] {
+             auto r = record(5, bytes_of("abcdef"));
+             r.resize(r.size() - 3);
+             return r;
+         }(),
+         0, reads_nothing, {{"read", 16, 16}, {"read_exact", 4, 4}, {"read", 6, 3}}, {6}, truncation},
+        {"an identifier reported longer than asked raises a truncation", record(1, bytes_of("abc")), 1, reads_nothing,
+         {{"read", 16, 17}}, {}, truncation},
     };
-    registry_scope scope({&v});
-    scripted_stream_in in(joined({record(5, std::vector<std::uint8_t>(604, 1)), record(6, bytes_of("zz"))}));
-    read_records(in, abort_flag);
-    call_list expected = {{"read", 16, 16}, {"read_exact", 4, 4}, {"read", 4, 4},
-                          {"read", 256, 256}, {"read", 256, 256}, {"read", 88, 88},
-                          {"read", 16, 16}, {"read_exact", 4, 4}, {"skip_exact", 2, 2}, {"read", 16, 0}};
-    EXPECT_EQ(in.calls, expected);
-    EXPECT_EQ(v.loaded_sizes, std::vector<std::uint32_t>{604});
-}
-
-TEST(read_records, load_reading_past_its_record_gets_truncation_which_is_dropped) {
-    test_variable v(5);
-    std::string caught;
-    v.on_load = [&caught](stream_in& in, std::uint32_t, abort_token& abort) {
-        char data[10];
-        try {
-            in.read_exact(data, 10, abort);
-        } catch (const quelmodrin_io::exception_io_data_truncation& error) {
-            caught = error.what();
-            throw;
-        }
-    };
-    registry_scope scope({&v});
-    scripted_stream_in in(joined({record(5, bytes_of("abc")), record(6, bytes_of("z"))}));
-    read_records(in, abort_flag);
-    EXPECT_EQ(caught, "Unsupported format or corrupted file");
-    call_list expected = {{"read", 16, 16}, {"read_exact", 4, 4}, {"read", 3, 3},
-                          {"read", 16, 16}, {"read_exact", 4, 4}, {"skip_exact", 1, 1}, {"read", 16, 0}};
-    EXPECT_EQ(in.calls, expected);
-}
-
-TEST(read_records, zero_size_claimed_record_still_asks_the_inner_stream_for_zero) {
-    test_variable v(5);
-    v.on_load = [](stream_in& in, std::uint32_t, abort_token& abort) {
-        char byte;
-        EXPECT_EQ(in.read(&byte, 1, abort), 0u);
-    };
-    registry_scope scope({&v});
-    scripted_stream_in in(record(5, {}));
-    read_records(in, abort_flag);
-    call_list expected = {{"read", 16, 16}, {"read_exact", 4, 4}, {"read", 0, 0}, {"read", 16, 0}};
-    EXPECT_EQ(in.calls, expected);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        test_variable v(5);
+        v.on_load = r.load;
+        registry_scope scope({&v});
+        scripted_stream_in in(r.stream);
+        in.over_report = r.over_report;
+        EXPECT_EQ(raised_error([&] { read_records(in, abort_flag); }), r.passed_on);
+        EXPECT_EQ(in.calls, r.expected);
+        EXPECT_EQ(v.loaded_sizes, r.loaded);
+    }
 }
 
 TEST(read_records, duplicate_ids_all_go_to_the_variable_nearer_the_head) {
@@ -279,15 +299,6 @@ TEST(read_records, which_load_errors_are_dropped) {
         EXPECT_EQ(v.loaded_sizes.size(), dropped ? 2u : 1u);
         EXPECT_EQ(in.position, dropped ? 44u : 20u);
     }
-}
-
-TEST(read_records, data_ending_inside_a_claimed_payload_raises_truncation) {
-    test_variable v(5);
-    registry_scope scope({&v});
-    auto stream = record(5, bytes_of("abcdef"));
-    stream.resize(stream.size() - 3);
-    scripted_stream_in in(stream);
-    EXPECT_THROW(read_records(in, abort_flag), quelmodrin_io::exception_io_data_truncation);
 }
 
 // A host whose read reports more bytes than it was asked for: the record's
@@ -333,14 +344,6 @@ TEST(read_records, a_stream_reporting_more_than_asked_raises_truncation_and_read
         EXPECT_EQ(in.calls, r.expected);
         EXPECT_LE(in.position, 20u + 6u);
     }
-}
-
-TEST(read_records, a_stream_reporting_more_than_asked_for_an_identifier_raises_truncation) {
-    scripted_stream_in in(record(1, bytes_of("abc")));
-    in.over_report = 1;
-    EXPECT_EQ(raised_error([&] { read_records(in, abort_flag); }),
-              "exception_io_data_truncation: Unsupported format or corrupted file");
-    EXPECT_EQ(in.calls, (call_list{{"read", 16, 17}}));
 }
 
 TEST(bounded_reader, skip_reads_in_chunks_and_stops_at_the_end_of_data) {

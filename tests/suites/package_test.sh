@@ -4,7 +4,7 @@
 # language files, the sample settings file, the user notes and the license,
 # each listed in SHA256SUMS; and checks the installer's image.
 set -u
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/../lib.sh"
 dll=$1 host=$2 window=$3
 packaged=$("$root/scripts/package") || { echo "FAIL: packaging failed"; exit 1; }
 archive=$(tail -1 <<<"$packaged")

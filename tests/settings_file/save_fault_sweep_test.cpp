@@ -1,4 +1,4 @@
-// The save fault sweep (tests/save_fault_sweep.h) on the POSIX writer: its
+// The save fault sweep (save_fault_sweep.h) on the POSIX writer: its
 // table of file-system calls replaced by one whose every entry may fail.
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "settings_file/posix_file_calls.h"
-#include "tests/save_fault_sweep.h"
+#include "tests/settings_file/save_fault_sweep.h"
 
 namespace {
 
