@@ -18,7 +18,7 @@
 #include "host/host_platform.h"
 #include "host/set_command.h"
 #include "host/settings_check.h"
-#include "settings_file/growable.h"
+#include "text/growable.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "settings_file/growable.h"
+#include "text/growable.h"
 #include "text/string8.h"
 
 enum class file_encoding {

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <new>
 
+#include "platform/wide_text.h"
 #include "settings_file/document.h"
 #include "settings_file/in_place.h"
 #include "settings_file/system.h"
 #include "settings_file/system_win32.h"
-#include "settings_file/wide_text.h"
 
 void units_from_ansi(const std::uint8_t* bytes, std::size_t length, growable<std::uint16_t>& out) {
     if (length == 0) return;

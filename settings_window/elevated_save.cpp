@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "explorer/settings.h"
+#include "platform/wide_text.h"
 #include "settings_file/save.h"
 #include "settings_file/system.h"
 #include "settings_file/system_win32.h"
-#include "settings_file/wide_text.h"
 #include "settings_window/words.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/wide_text.h"
 #include "settings_file/messages.h"
-#include "settings_file/wide_text.h"
 #include "settings_window/ids.h"
 #include "settings_window/words.h"
 #include "text/search.h"

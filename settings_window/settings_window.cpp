@@ -23,9 +23,9 @@
 
 #include "explorer/launch.h"
 #include "platform/platform.h"
+#include "platform/wide_text.h"
 #include "settings_file/messages.h"
 #include "settings_file/system.h"
-#include "settings_file/wide_text.h"
 #include "settings_window/elevated_save.h"
 #include "settings_window/folder_picker.h"
 #include "settings_window/form.h"

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "platform/wide_text.h"
 #include "settings_file/findings.h"
 #include "settings_file/save.h"
 #include "settings_file/system.h"
 #include "settings_file/values.h"
-#include "settings_file/wide_text.h"
 #include "settings_window/form.h"
 #include "settings_window/ids.h"
 #include "settings_window/words.h"

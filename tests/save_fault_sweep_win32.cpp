@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "settings_file/wide_text.h"
+#include "platform/wide_text.h"
 #include "tests/import_table.h"
 #include "tests/save_fault_sweep.h"
 

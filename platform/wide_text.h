@@ -10,7 +10,7 @@
 
 #include <cwchar>
 
-#include "settings_file/growable.h"
+#include "text/growable.h"
 #include "text/string8.h"
 
 class wide_text {
