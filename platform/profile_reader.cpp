@@ -60,14 +60,10 @@ struct utf8_text {
         while (read < length) {
             std::size_t n = sequence_length(bytes[read]);
             unit c = n == 3 ? unit_at(bytes + read) : 0;
-            bool high = c >= 0xD800 && c < 0xDC00, low = c >= 0xDC00 && c < 0xE000;
+            bool high = is_high_surrogate(c), low = is_low_surrogate(c);
             if (high && read + 6 <= length && sequence_length(bytes[read + 3]) == 3 &&
-                unit_at(bytes + read + 3) >= 0xDC00 && unit_at(bytes + read + 3) < 0xE000) {
-                std::uint32_t value = 0x10000 + ((c - 0xD800u) << 10 | (unit_at(bytes + read + 3) - 0xDC00u));
-                bytes[written++] = static_cast<unsigned char>(0xF0 | value >> 18);
-                bytes[written++] = static_cast<unsigned char>(0x80 | (value >> 12 & 0x3F));
-                bytes[written++] = static_cast<unsigned char>(0x80 | (value >> 6 & 0x3F));
-                bytes[written++] = static_cast<unsigned char>(0x80 | (value & 0x3F));
+                is_low_surrogate(unit_at(bytes + read + 3))) {
+                written += put_utf8_pair(c, unit_at(bytes + read + 3), text + written);
                 read += 6;
             } else if (high || low) {
                 bytes[written++] = 0xEF;

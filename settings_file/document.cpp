@@ -81,8 +81,8 @@ struct parsed_line {
 
 class document {
 public:
-    document(const std::uint8_t* bytes, std::size_t length)
-        : bytes_(bytes), length_(length), encoding_(detect_encoding(bytes, length)) {
+    document(const std::uint8_t* bytes, std::size_t length, const code_page& ansi)
+        : bytes_(bytes), length_(length), encoding_(detect_encoding(bytes, length)), ansi_(ansi) {
         unit_bytes_ = encoding_ == file_encoding::utf16le || encoding_ == file_encoding::utf16be ? 2 : 1;
         mark_ = profile_syntax::read_byte_order_mark(bytes, length).length;
         find_lines();
@@ -124,7 +124,7 @@ public:
     // Units in the file's own bytes; false when one has no exact form there.
     bool encode(const unit* units, std::size_t count, growable<std::uint8_t>& out) const {
         switch (encoding_) {
-        case file_encoding::ansi: return ansi_from_units(units, count, out);
+        case file_encoding::ansi: return ansi_.encode(units, count, out);
         case file_encoding::utf8_plain:
             // Read as ANSI, written by its user as UTF-8: only ASCII means
             // the same to both.
@@ -154,7 +154,7 @@ private:
     void decode_bytes(const std::uint8_t* bytes, std::size_t length, growable<unit>& out) const {
         switch (encoding_) {
         case file_encoding::ansi:
-        case file_encoding::utf8_plain: units_from_ansi(bytes, length, out); break;
+        case file_encoding::utf8_plain: ansi_.decode(bytes, length, out); break;
         case file_encoding::utf8_marked: units_from_utf8(bytes, length, out); break;
         case file_encoding::utf16le:
         case file_encoding::utf16be:
@@ -185,6 +185,7 @@ private:
     const std::uint8_t* bytes_;
     std::size_t length_;
     file_encoding encoding_;
+    const code_page& ansi_;
     std::size_t unit_bytes_ = 1;
     std::size_t mark_ = 0;
     growable<line_span> lines_;
@@ -405,8 +406,8 @@ const char* encoding_name(file_encoding encoding) {
 }
 
 edit_result set_values(const std::uint8_t* bytes, std::size_t length, const setting_change* changes,
-                       std::size_t count, growable<std::uint8_t>& out) {
-    document file(bytes, length);
+                       std::size_t count, const code_page& ansi, growable<std::uint8_t>& out) {
+    document file(bytes, length, ansi);
     edit_result result{file.encoding(), file.encoding()};
     if (windows_reads(file.encoding()) && values_fit(file, changes, count)) {
         result.header_rewritten = edit(file, bytes, changes, count, out);
@@ -421,15 +422,16 @@ edit_result set_values(const std::uint8_t* bytes, std::size_t length, const sett
         std::uint8_t pair[2] = {static_cast<std::uint8_t>(text[i] & 0xFF), static_cast<std::uint8_t>(text[i] >> 8)};
         unicode.append(pair, 2);
     }
-    document converted(unicode.data(), unicode.size());
+    document converted(unicode.data(), unicode.size(), ansi);
     result.header_rewritten = edit(converted, unicode.data(), changes, count, out);
     result.after = file_encoding::utf16le;
     result.decoded_as_utf8 = file.encoding() == file_encoding::utf8_plain;
     return result;
 }
 
-header_reading find_header_reading(const std::uint8_t* bytes, std::size_t length, kvo::string8& line) {
-    document file(bytes, length);
+header_reading find_header_reading(const std::uint8_t* bytes, std::size_t length, const code_page& ansi,
+                                   kvo::string8& line) {
+    document file(bytes, length, ansi);
     parsed_line parsed;
     growable<unit> text;
     for (std::size_t i = 0; i < file.line_count(); ++i) {
@@ -466,17 +468,17 @@ void describe_conversion(const edit_result& result, kvo::string8& out) {
     append_message(sentence(why), &encoding, 1, 0, out);
 }
 
-void lines_read_as_utf8(const std::uint8_t* bytes, std::size_t length, kvo::string8& out) {
+void lines_read_as_utf8(const std::uint8_t* bytes, std::size_t length, const code_page& ansi, kvo::string8& out) {
     out.assign("", kvo::whole_text);
     for (std::size_t begin = 0; begin < length;) {
         std::size_t end = begin;
         bool beyond_ascii = false;
         for (; end < length && bytes[end] != '\r' && bytes[end] != '\n'; ++end) beyond_ascii |= bytes[end] >= 0x80;
         if (beyond_ascii) {
-            growable<unit> ansi;
-            units_from_ansi(bytes + begin, end - begin, ansi);
+            growable<unit> read_units;
+            ansi.decode(bytes + begin, end - begin, read_units);
             growable<std::uint8_t> shown;
-            utf8_from_units(ansi.data(), ansi.size(), shown);
+            utf8_from_units(read_units.data(), read_units.size(), shown);
             kvo::string8 written, read;
             written.assign(reinterpret_cast<const char*>(bytes + begin), end - begin);
             read.assign(reinterpret_cast<const char*>(shown.data()), shown.size());

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "text/code_page.h"
 #include "text/growable.h"
 #include "text/string8.h"
 
@@ -64,8 +65,10 @@ enum class header_reading {
 };
 
 // The section's header as Windows reads it, and that header's line (UTF-8)
-// where Wine reads it otherwise.
-header_reading find_header_reading(const std::uint8_t* bytes, std::size_t length, kvo::string8& line);
+// where Wine reads it otherwise. ansi is the code page a file without a
+// byte-order mark is read in, here and below.
+header_reading find_header_reading(const std::uint8_t* bytes, std::size_t length, const code_page& ansi,
+                                   kvo::string8& line);
 
 // A UTF-16 file with an odd number of bytes: its last byte is no whole
 // character (a command prompt's "echo ... >>" makes one). Where a new line
@@ -82,21 +85,10 @@ void describe_conversion(const edit_result& result, kvo::string8& out);
 // Each line of a file with bytes beyond ASCII, as UTF-8 and as Windows read
 // it in the ANSI code page, one line_read_as_utf8 message and a line end
 // each.
-void lines_read_as_utf8(const std::uint8_t* bytes, std::size_t length, kvo::string8& out);
+void lines_read_as_utf8(const std::uint8_t* bytes, std::size_t length, const code_page& ansi, kvo::string8& out);
 
 // The file's new bytes with every change made. bytes may be empty (a new
 // file). Values that would lose blanks or quotes to the reader are written
 // in quotes, so that they read back as given.
 edit_result set_values(const std::uint8_t* bytes, std::size_t length, const setting_change* changes,
-                       std::size_t count, growable<std::uint8_t>& out);
-
-// The ANSI code page of the system the program runs on (one implementation
-// per platform, in settings_file/system_*.cpp): decoding as the profile
-// functions do, and encoding only exactly, so that the reader gives the same
-// characters back; false when a character has no exact form.
-void units_from_ansi(const std::uint8_t* bytes, std::size_t length, growable<std::uint16_t>& out);
-bool ansi_from_units(const std::uint16_t* units, std::size_t length, growable<std::uint8_t>& out);
-// The bytes the ANSI profile functions give for UTF-8 text: characters the
-// code page lacks become one "?" or a look-alike, and a code page of two-byte
-// characters (Chinese, Japanese, Korean) or UTF-8 takes more than one.
-std::size_t ansi_bytes(const char* utf8);
+                       std::size_t count, const code_page& ansi, growable<std::uint8_t>& out);

@@ -118,7 +118,7 @@ bool in_file(const char* file, const char* key) {
 // Text of the ANSI code page, to be shown (UTF-8).
 class shown_ansi {
 public:
-    explicit shown_ansi(const char* ansi) { settings_system::ansi_to_utf8(ansi, text_); }
+    explicit shown_ansi(const char* ansi) { settings_system::ansi_code_page().to_utf8(ansi, text_); }
     const char* text() const { return text_.get_text(); }
 
 private:
@@ -203,7 +203,7 @@ private:
         }
         if (stray_last_byte(start, length)) warn(message::stray_last_byte, nullptr);
         kvo::string8 header;
-        switch (find_header_reading(start, length, header)) {
+        switch (find_header_reading(start, length, settings_system::ansi_code_page(), header)) {
         case header_reading::alike: break;
         case header_reading::no_closing_bracket:
             warn(message::header_without_bracket, nullptr, header.get_text(), settings_section);
@@ -220,7 +220,7 @@ private:
     void check_encoding() {
         auto* start = bytes_.data();
         std::size_t length = bytes_.size();
-        if (detect_encoding(start, length) != file_encoding::utf8_plain || settings_system::ansi_is_utf8()) return;
+        if (detect_encoding(start, length) != file_encoding::utf8_plain || settings_system::ansi_code_page().is_utf8()) return;
         bool ours = false;
         kvo::string8 line;
         for (std::size_t begin = 0; begin < length;) {

@@ -13,34 +13,39 @@
 #include <ctime>
 #include <fcntl.h>
 
-#include "settings_file/document.h"
 #include "settings_file/in_place.h"
 #include "settings_file/posix_file_calls.h"
 #include "settings_file/system.h"
 #include "text/code_page_1252.h"
 #include "text/utf16_length.h"
-#include "text/utf8_encoder.h"
-
-void units_from_ansi(const std::uint8_t* bytes, std::size_t length, growable<std::uint16_t>& out) {
-    for (std::size_t i = 0; i < length; ++i) out.push(code_page_1252_unit(bytes[i]));
-}
-
-bool ansi_from_units(const std::uint16_t* units, std::size_t length, growable<std::uint8_t>& out) {
-    for (std::size_t i = 0; i < length; ++i) {
-        unsigned char byte = code_page_1252_byte(units[i]);
-        if (code_page_1252_unit(byte) != units[i]) return false;
-        out.push(byte);
-    }
-    return true;
-}
-
-// Code page 1252: a byte for each UTF-16 unit.
-std::size_t ansi_bytes(const char* utf8) {
-    std::uint32_t units = utf16_length(utf8);
-    return units == not_utf8 ? 0 : units;
-}
 
 namespace settings_system {
+
+// Code page 1252, as the native reader decodes a file.
+class reader_code_page final : public code_page {
+public:
+    void decode(const std::uint8_t* bytes, std::size_t length, growable<std::uint16_t>& out) const override {
+        for (std::size_t i = 0; i < length; ++i) out.push(code_page_1252_unit(bytes[i]));
+    }
+    bool encode(const std::uint16_t* units, std::size_t length, growable<std::uint8_t>& out) const override {
+        for (std::size_t i = 0; i < length; ++i) {
+            unsigned char byte = code_page_1252_byte(units[i]);
+            if (code_page_1252_unit(byte) != units[i]) return false;
+            out.push(byte);
+        }
+        return true;
+    }
+    // A byte for each UTF-16 unit.
+    std::size_t lossy_length(const char* utf8) const override {
+        std::uint32_t units = utf16_length(utf8);
+        return units == not_utf8 ? 0 : units;
+    }
+    bool is_utf8() const override { return false; }
+};
+
+const reader_code_page reader_page;
+
+const code_page& ansi_code_page() { return reader_page; }
 
 const posix_file_calls standard_file_calls = {
     ::stat,
@@ -285,7 +290,7 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
     // Compared before any new file is made, so that a change made while the
     // edit was prepared leaves nothing to remove, and again just before the
     // swap.
-    comparison compared = before ? compare_with(target, *before, outcome.reason) : comparison::unchanged;
+    comparison compared = before ? before->compare(target, *before, outcome.reason) : comparison::unchanged;
     if (compared == comparison::changed) outcome.status = replace_status::changed_meanwhile;
     if (compared != comparison::unchanged) return;
     static constexpr char suffix[] = ".new-XXXXXX";
@@ -322,7 +327,7 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
         written = false;
         fail(outcome, message::failed_write_beside, path, errno);
     }
-    if (written && before && (compared = compare_with(target, *before, outcome.reason)) != comparison::unchanged) {
+    if (written && before && (compared = before->compare(target, *before, outcome.reason)) != comparison::unchanged) {
         if (compared == comparison::changed) outcome.status = replace_status::changed_meanwhile;
     } else if (written && file_calls.rename(temporary.data(), target) != 0) {
         fail(outcome, message::failed_swap, path, errno);
@@ -349,16 +354,5 @@ void describe_error(unsigned long code, kvo::string8& out) {
 }
 
 folder_answer folder_exists(const char*) { return folder_answer::cannot_judge; }
-
-bool ansi_is_utf8() { return false; }
-
-void ansi_to_utf8(const char* ansi, kvo::string8& out) {
-    out.assign("", kvo::whole_text);
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(ansi); *c; ++c) {
-        char bytes[3];
-        std::size_t length = put_utf8(code_page_1252_unit(*c), bytes);
-        out.append(bytes, length);
-    }
-}
 
 }  // namespace settings_system

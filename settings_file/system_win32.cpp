@@ -10,53 +10,65 @@
 #include <new>
 
 #include "platform/wide_text.h"
-#include "settings_file/document.h"
 #include "settings_file/in_place.h"
 #include "settings_file/system.h"
 #include "settings_file/system_win32.h"
 
-void units_from_ansi(const std::uint8_t* bytes, std::size_t length, growable<std::uint16_t>& out) {
-    if (length == 0) return;
-    int units = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), static_cast<int>(length),
-                                    nullptr, 0);
-    if (units <= 0) return;
-    growable<wchar_t> wide;
-    wide.resize(static_cast<std::size_t>(units));
-    MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), static_cast<int>(length), wide.data(), units);
-    for (int i = 0; i < units; ++i) out.push(static_cast<std::uint16_t>(wide[i]));
-}
-
-bool ansi_from_units(const std::uint16_t* units, std::size_t length, growable<std::uint8_t>& out) {
-    if (length == 0) return true;
-    auto* wide = reinterpret_cast<const wchar_t*>(units);
-    // For UTF-8 as the ANSI code page (65001), WideCharToMultiByte refuses
-    // the best-fit flag and the used-default report: the round trip below
-    // decides alone.
-    bool utf8 = GetACP() == CP_UTF8;
-    DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    BOOL substituted = FALSE;
-    BOOL* used_default = utf8 ? nullptr : &substituted;
-    int bytes = WideCharToMultiByte(CP_ACP, flags, wide, static_cast<int>(length), nullptr, 0, nullptr, used_default);
-    if (bytes <= 0 || substituted) return false;
-    growable<std::uint8_t> ansi;
-    ansi.resize(static_cast<std::size_t>(bytes));
-    WideCharToMultiByte(CP_ACP, flags, wide, static_cast<int>(length), reinterpret_cast<char*>(ansi.data()), bytes,
-                        nullptr, used_default);
-    // Only what reads back as the same characters counts as held.
-    growable<std::uint16_t> back;
-    units_from_ansi(ansi.data(), ansi.size(), back);
-    if (substituted || back.size() != length || std::memcmp(back.data(), units, length * 2) != 0) return false;
-    out.append(ansi.data(), ansi.size());
-    return true;
-}
-
-std::size_t ansi_bytes(const char* utf8) {
-    wide_text wide(utf8);
-    int bytes = WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, nullptr, 0, nullptr, nullptr);
-    return bytes > 0 ? static_cast<std::size_t>(bytes - 1) : 0;
-}
-
 namespace settings_system {
+
+// The ANSI code page through the system's conversions, which the profile
+// functions use.
+class system_code_page final : public code_page {
+public:
+    void decode(const std::uint8_t* bytes, std::size_t length, growable<std::uint16_t>& out) const override {
+        if (length == 0) return;
+        int units = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), static_cast<int>(length),
+                                        nullptr, 0);
+        if (units <= 0) return;
+        growable<wchar_t> wide;
+        wide.resize(static_cast<std::size_t>(units));
+        MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), static_cast<int>(length), wide.data(),
+                            units);
+        for (int i = 0; i < units; ++i) out.push(static_cast<std::uint16_t>(wide[i]));
+    }
+
+    bool encode(const std::uint16_t* units, std::size_t length, growable<std::uint8_t>& out) const override {
+        if (length == 0) return true;
+        auto* wide = reinterpret_cast<const wchar_t*>(units);
+        // For UTF-8 as the ANSI code page (65001), WideCharToMultiByte refuses
+        // the best-fit flag and the used-default report: the round trip below
+        // decides alone.
+        bool utf8 = is_utf8();
+        DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+        BOOL substituted = FALSE;
+        BOOL* used_default = utf8 ? nullptr : &substituted;
+        int bytes =
+            WideCharToMultiByte(CP_ACP, flags, wide, static_cast<int>(length), nullptr, 0, nullptr, used_default);
+        if (bytes <= 0 || substituted) return false;
+        growable<std::uint8_t> ansi;
+        ansi.resize(static_cast<std::size_t>(bytes));
+        WideCharToMultiByte(CP_ACP, flags, wide, static_cast<int>(length), reinterpret_cast<char*>(ansi.data()), bytes,
+                            nullptr, used_default);
+        // Only what reads back as the same characters counts as held.
+        growable<std::uint16_t> back;
+        decode(ansi.data(), ansi.size(), back);
+        if (substituted || back.size() != length || std::memcmp(back.data(), units, length * 2) != 0) return false;
+        out.append(ansi.data(), ansi.size());
+        return true;
+    }
+
+    std::size_t lossy_length(const char* utf8) const override {
+        wide_text wide(utf8);
+        int bytes = WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, nullptr, 0, nullptr, nullptr);
+        return bytes > 0 ? static_cast<std::size_t>(bytes - 1) : 0;
+    }
+
+    bool is_utf8() const override { return GetACP() == CP_UTF8; }
+};
+
+const system_code_page system_page;
+
+const code_page& ansi_code_page() { return system_page; }
 
 namespace {
 
@@ -306,7 +318,7 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
     // Compared before any new file is made, so that a change made while the
     // edit was prepared leaves nothing to remove, and again just before the
     // swap.
-    comparison compared = before ? compare_with(path, *before, outcome.reason) : comparison::unchanged;
+    comparison compared = before ? before->compare(path, *before, outcome.reason) : comparison::unchanged;
     if (compared == comparison::changed) outcome.status = replace_status::changed_meanwhile;
     if (compared != comparison::unchanged) return;
     HANDLE file = CreateFileW(temporary.get(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -331,7 +343,7 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
     // here too, they stay wherever it does not.
     constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if (written && exists && (attributes & kept)) SetFileAttributesW(temporary.get(), attributes & kept);
-    if (written && before && (compared = compare_with(path, *before, outcome.reason)) != comparison::unchanged) {
+    if (written && before && (compared = before->compare(path, *before, outcome.reason)) != comparison::unchanged) {
         if (compared == comparison::changed) outcome.status = replace_status::changed_meanwhile;
     } else if (written && exists) {
         // ReplaceFileW keeps the old file's permissions, owner, attributes
@@ -459,13 +471,6 @@ folder_answer folder_exists(const char* path) {
     DWORD attributes = GetFileAttributesW(wide.get());
     bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     return folder ? folder_answer::exists : folder_answer::missing;
-}
-
-bool ansi_is_utf8() { return GetACP() == CP_UTF8; }
-
-void ansi_to_utf8(const char* ansi, kvo::string8& out) {
-    wide_text wide(ansi, CP_ACP);
-    utf8_from_wide(wide.get(), out);
 }
 
 }  // namespace settings_system

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "explorer/launch.h"
-#include "settings_file/document.h"
 #include "text/search.h"
 #include "text/utf16_length.h"
 
@@ -80,7 +79,7 @@ bool value_refusal::operator()(const setting_key& key, const char* value) {
     case value_kind::text: {
         // The component reads the label into a buffer of bytes in the ANSI
         // code page; a longer one is cut, perhaps inside a character.
-        std::size_t bytes = ansi_bytes(value);
+        std::size_t bytes = ansi_.lossy_length(value);
         if (bytes <= key.longest) return false;
         too_long(bytes);
         return refuse(message::refused_label_length);

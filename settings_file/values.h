@@ -12,6 +12,7 @@
 
 #include "explorer/settings.h"
 #include "settings_file/messages.h"
+#include "text/code_page.h"
 
 // The key of that name (ASCII letter case ignored), or null.
 const setting_key* known_key(const char* name);
@@ -27,10 +28,13 @@ std::size_t distance_ignoring_case(const char* a, const char* b);
 // be written.
 class value_refusal {
 public:
+    // ansi: the code page a label is read in.
+    explicit value_refusal(const code_page& ansi) : ansi_(ansi) {}
     bool operator()(const setting_key& key, const char* value);
     const finding& why() const { return why_; }
 
 private:
+    const code_page& ansi_;
     finding why_{};
     decimal limit_{0}, count_{0};
     kvo::string8 list_;

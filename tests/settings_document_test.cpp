@@ -9,6 +9,7 @@
 
 #include "platform/profile_reader.h"
 #include "settings_file/document.h"
+#include "settings_file/system.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::string utf16(const std::u16string& text, bool big_endian = false) {
 std::string edited(const std::string& before, std::vector<setting_change> changes, edit_result* result = nullptr) {
     growable<std::uint8_t> out;
     edit_result r = set_values(reinterpret_cast<const std::uint8_t*>(before.data()), before.size(), changes.data(),
-                               changes.size(), out);
+                               changes.size(), settings_system::ansi_code_page(), out);
     if (result) *result = r;
     return std::string(reinterpret_cast<const char*>(out.data()), out.size());
 }
