@@ -42,7 +42,6 @@ std::vector<std::string> section_lines(const scratch_file& file) {
 }
 
 bool same_name(const std::string& a, const char* b) {
-    using profile_syntax::fold;
     if (a.size() != std::strlen(b)) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return false;

@@ -6,17 +6,16 @@
 #include <cstring>
 
 #include "text/code_page_1252.h"
+#include "text/profile_syntax.h"
+#include "text/search.h"
 #include "text/utf8_decoder.h"
 #include "text/utf8_encoder.h"
-#include "text/profile_syntax.h"
 
 namespace {
 
 using unit = std::uint16_t;
 
-using profile_syntax::fold;
 using profile_syntax::is_blank;
-
 
 // A name asked for in an ANSI call stands for the characters its bytes
 // decode to, as on the platform.
@@ -211,6 +210,9 @@ public:
     bool ignoring_line() const { return kind_ == line_kind::ignored || line_ended_; }
 
 protected:
+    // Where a header's name ends while its line has no "]" yet.
+    static constexpr std::size_t no_bracket = ~std::size_t(0);
+
     line_kind kind_ = line_kind::undecided;
 
     bool open_header() { return true; }
@@ -242,7 +244,7 @@ public:
 private:
     friend class line_scan<profile_scan>;
     using line_scan<profile_scan>::kind_;
-    static constexpr std::size_t no_bracket = ~std::size_t(0);
+    using line_scan<profile_scan>::no_bracket;
 
     line_kind first_kind() const { return line_kind::key; }
 
@@ -341,7 +343,6 @@ public:
 
 private:
     friend class line_scan<names_scan>;
-    static constexpr std::size_t no_bracket = ~std::size_t(0);
 
     line_kind first_kind() const { return listing_keys() && in_section_ ? line_kind::key : line_kind::ignored; }
 
@@ -462,7 +463,7 @@ public:
 private:
     friend class line_scan<section_scan>;
     using line_scan<section_scan>::kind_;
-    static constexpr std::size_t no_bracket = ~std::size_t(0);
+    using line_scan<section_scan>::no_bracket;
 
     line_kind first_kind() const { return in_section_ ? line_kind::key : line_kind::ignored; }
 

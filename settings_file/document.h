@@ -7,9 +7,10 @@
 // file); lines end at CR or LF and a NUL ends a line's text; a header is
 // "[" name after blanks, the name ending at the first "]" or at the line's
 // end; the first section of a name counts, and in it the first line of a
-// key, whether or not that line has an "=". Wine reads a little more (see
-// parse() in document.cpp); where the two differ, the edit leaves a file
-// that both read alike.
+// key, whether or not that line has an "=". One parser reads the lines so
+// for the edit and for the checks below, and tells where Wine reads a
+// header otherwise; where the two differ, the edit leaves a file that both
+// read alike.
 //
 // The edit keeps every byte it does not have to change: comments, unknown
 // keys, other sections, order, blank lines and line ends. It changes the
@@ -82,9 +83,25 @@ bool windows_reads(file_encoding encoding);
 // encoding changed.
 void describe_conversion(const edit_result& result, kvo::string8& out);
 
-// Each line of a file with bytes beyond ASCII, as UTF-8 and as Windows read
-// it in the ANSI code page, one line_read_as_utf8 message and a line end
-// each.
+// Bytes [start, end) of a file.
+struct byte_range {
+    std::size_t start, end;
+};
+
+enum class lines_wanted {
+    whole_file,       // every line of the file, whole
+    windows_section,  // the lines of the section that Windows reads, from their first non-blank
+};
+
+// The lines of a UTF-8 file without a byte-order mark that hold bytes beyond
+// ASCII, which Windows reads as ANSI text; each up to a NUL, where the
+// reader's line ends. None for a file in another encoding.
+void lines_beyond_ascii(const std::uint8_t* bytes, std::size_t length, const code_page& ansi, lines_wanted which,
+                        growable<byte_range>& out);
+
+// Each line of the file with bytes beyond ASCII, as UTF-8 and as Windows
+// read it in the ANSI code page, one line_read_as_utf8 message and a line
+// end each.
 void lines_read_as_utf8(const std::uint8_t* bytes, std::size_t length, const code_page& ansi, kvo::string8& out);
 
 // The file's new bytes with every change made. bytes may be empty (a new

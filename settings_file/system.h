@@ -67,6 +67,15 @@ struct replace_outcome {
     kvo::string8 reason;  // why it failed, naming the step, with the system's message and code
 };
 
+// Whether the file at path still holds what the edit read (always, without
+// before); else outcome says that it changed meanwhile, or why it could not
+// be compared. For the writers' replace_file.
+inline bool still_as_read(const char* path, const file_before* before, replace_outcome& outcome) {
+    comparison compared = before ? before->compare(path, *before, outcome.reason) : comparison::unchanged;
+    if (compared == comparison::changed) outcome.status = replace_status::changed_meanwhile;
+    return compared == comparison::unchanged;
+}
+
 // Writes bytes to a new file beside path, flushes it to the disk and then
 // puts it in path's place in one step, so that path holds either the old
 // bytes or the new, never part of either; the file keeps its permissions,

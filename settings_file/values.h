@@ -40,5 +40,8 @@ private:
     kvo::string8 list_;
 };
 
+// Whether value is choice, as the key compares them: in any letter case
+// where the key says so.
+bool same_choice(const setting_key& key, const char* value, const char* choice);
 // Whether value is one of key's choices, as the key compares them.
 bool is_offered(const setting_key& key, const char* value);
