@@ -1,8 +1,7 @@
 // An 8-bit code page as the profile functions use it: bytes decoded into
 // UTF-16 units, and units encoded only exactly, so that decoding gives the
-// same units back. The settings programs take the system's ANSI code page
-// from settings_file/system.h; the edit and the rules for values are handed
-// it.
+// same units back. Each system gives its own; code that must not call the
+// system is handed one.
 #pragma once
 
 #include <cstddef>
