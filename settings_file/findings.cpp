@@ -220,9 +220,9 @@ private:
         }
     }
 
-    // A UTF-8 file without a byte-order mark is read as ANSI text: each of
-    // our section's lines beyond ASCII, as written and as the component
-    // reads it.
+    // A UTF-8 file without a byte-order mark is read as ANSI text: each
+    // line beyond ASCII of the section Windows reads, as written and as the
+    // component reads it.
     void check_encoding() {
         const code_page& ansi = settings_system::ansi_code_page();
         if (ansi.is_utf8()) return;
