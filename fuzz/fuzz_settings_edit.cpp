@@ -24,6 +24,7 @@
 #include "settings_file/document.h"
 #include "text/profile_syntax.h"
 #include "settings_file/save.h"
+#include "settings_file/system.h"
 #include "settings_file/values.h"
 
 namespace {
@@ -41,7 +42,6 @@ std::vector<std::string> section_lines(const scratch_file& file) {
 }
 
 bool same_name(const std::string& a, const char* b) {
-    using profile_syntax::fold;
     if (a.size() != std::strlen(b)) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return false;
@@ -175,7 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (file_refused("fuzz.ini", bytes, reason)) return 0;
 
     growable<std::uint8_t> edited;
-    edit_result result = set_values(bytes.data(), bytes.size(), named.data(), count, edited);
+    edit_result result =
+        set_values(bytes.data(), bytes.size(), named.data(), count, settings_system::ansi_code_page(), edited);
     std::string after(reinterpret_cast<const char*>(edited.data()), edited.size());
     if (result.after != result.before && result.after != file_encoding::utf16le) std::abort();
 

@@ -124,15 +124,19 @@ void print_shell_request(const char* verb, const char* file, const char* paramet
                 show_name(show));
 }
 
-void print_warning(const char* caption, const char* message, std::uint32_t style) {
-    ++warnings_shown;
-    std::printf("warning box (style 0x%X): [%s]\n", style, caption);
-    std::string text(message);
+// Each line of text, set off as quoted.
+void print_quoted(const std::string& text) {
     for (std::size_t start = 0, end; start <= text.size(); start = end + 1) {
         end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::printf("  | %s\n", text.substr(start, end - start).c_str());
     }
+}
+
+void print_warning(const char* caption, const char* message, std::uint32_t style) {
+    ++warnings_shown;
+    std::printf("warning box (style 0x%X): [%s]\n", style, caption);
+    print_quoted(message);
 }
 
 std::string guid_text(const guid& id) {
@@ -196,12 +200,7 @@ int show_info(const bound_component& component) {
     component.version->report_about(about);
     std::printf("file name: %s\nname: %s\nversion: %s\nabout:\n", file_name.get_text(), name.get_text(),
                 version.get_text());
-    std::string text = about.text();
-    for (std::size_t start = 0, end; start <= text.size(); start = end + 1) {
-        end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::printf("  | %s\n", text.substr(start, end - start).c_str());
-    }
+    print_quoted(about.text());
     return exit_status::success;
 }
 

@@ -9,7 +9,7 @@
 #include <new>
 
 #include "host/host_platform.h"
-#include "settings_file/wide_text.h"
+#include "platform/wide_text.h"
 
 namespace host_platform {
 

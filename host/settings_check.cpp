@@ -76,7 +76,7 @@ void explain(const setting_key& key, const settings_in_effect& settings, kvo::st
     kvo::string8 shown;
     decimal longest(key.longest);
     if (&key == &menu_key) {
-        settings_system::ansi_to_utf8(value, shown);
+        settings_system::ansi_code_page().to_utf8(value, shown);
         pattern = label_is;
         insert = shown.get_text();
     } else if (&key == &location_key) {

@@ -19,7 +19,7 @@
 #include "host/set_command.h"
 #include "host/settings_check.h"
 #include "platform/exit_status.h"
-#include "settings_file/growable.h"
+#include "text/growable.h"
 
 namespace {
 

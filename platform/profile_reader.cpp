@@ -6,17 +6,16 @@
 #include <cstring>
 
 #include "text/code_page_1252.h"
+#include "text/profile_syntax.h"
+#include "text/search.h"
 #include "text/utf8_decoder.h"
 #include "text/utf8_encoder.h"
-#include "text/profile_syntax.h"
 
 namespace {
 
 using unit = std::uint16_t;
 
-using profile_syntax::fold;
 using profile_syntax::is_blank;
-
 
 // A name asked for in an ANSI call stands for the characters its bytes
 // decode to, as on the platform.
@@ -60,14 +59,10 @@ struct utf8_text {
         while (read < length) {
             std::size_t n = sequence_length(bytes[read]);
             unit c = n == 3 ? unit_at(bytes + read) : 0;
-            bool high = c >= 0xD800 && c < 0xDC00, low = c >= 0xDC00 && c < 0xE000;
+            bool high = is_high_surrogate(c), low = is_low_surrogate(c);
             if (high && read + 6 <= length && sequence_length(bytes[read + 3]) == 3 &&
-                unit_at(bytes + read + 3) >= 0xDC00 && unit_at(bytes + read + 3) < 0xE000) {
-                std::uint32_t value = 0x10000 + ((c - 0xD800u) << 10 | (unit_at(bytes + read + 3) - 0xDC00u));
-                bytes[written++] = static_cast<unsigned char>(0xF0 | value >> 18);
-                bytes[written++] = static_cast<unsigned char>(0x80 | (value >> 12 & 0x3F));
-                bytes[written++] = static_cast<unsigned char>(0x80 | (value >> 6 & 0x3F));
-                bytes[written++] = static_cast<unsigned char>(0x80 | (value & 0x3F));
+                is_low_surrogate(unit_at(bytes + read + 3))) {
+                written += put_utf8_pair(c, unit_at(bytes + read + 3), text + written);
                 read += 6;
             } else if (high || low) {
                 bytes[written++] = 0xEF;
@@ -215,6 +210,9 @@ public:
     bool ignoring_line() const { return kind_ == line_kind::ignored || line_ended_; }
 
 protected:
+    // Where a header's name ends while its line has no "]" yet.
+    static constexpr std::size_t no_bracket = ~std::size_t(0);
+
     line_kind kind_ = line_kind::undecided;
 
     bool open_header() { return true; }
@@ -246,7 +244,7 @@ public:
 private:
     friend class line_scan<profile_scan>;
     using line_scan<profile_scan>::kind_;
-    static constexpr std::size_t no_bracket = ~std::size_t(0);
+    using line_scan<profile_scan>::no_bracket;
 
     line_kind first_kind() const { return line_kind::key; }
 
@@ -345,7 +343,6 @@ public:
 
 private:
     friend class line_scan<names_scan>;
-    static constexpr std::size_t no_bracket = ~std::size_t(0);
 
     line_kind first_kind() const { return listing_keys() && in_section_ ? line_kind::key : line_kind::ignored; }
 
@@ -466,7 +463,7 @@ public:
 private:
     friend class line_scan<section_scan>;
     using line_scan<section_scan>::kind_;
-    static constexpr std::size_t no_bracket = ~std::size_t(0);
+    using line_scan<section_scan>::no_bracket;
 
     line_kind first_kind() const { return in_section_ ? line_kind::key : line_kind::ignored; }
 

@@ -2,23 +2,22 @@
 
 #include <cstring>
 
-#include "text/utf8_decoder.h"
-#include "text/utf8_encoder.h"
+#include "explorer/settings.h"
 #include "settings_file/messages.h"
 #include "text/profile_syntax.h"
+#include "text/search.h"
+#include "text/utf8_decoder.h"
+#include "text/utf8_encoder.h"
 
 namespace {
 
 using unit = std::uint16_t;
 
-constexpr char section_name[] = "krelvashimon";
-
-using profile_syntax::fold;
 using profile_syntax::is_blank;
 
-bool same_name(const unit* name, std::size_t length, const char* wanted) {
-    if (length != std::strlen(wanted)) return false;
-    for (std::size_t i = 0; i < length; ++i)
+bool same_name(const growable<unit>& name, const char* wanted) {
+    if (name.size() != std::strlen(wanted)) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
         if (fold(name[i]) != fold(static_cast<unsigned char>(wanted[i]))) return false;
     return true;
 }
@@ -28,24 +27,6 @@ void units_from_utf8(const std::uint8_t* bytes, std::size_t length, growable<uni
     auto emit = [&out](unit c) { out.push(c); };
     for (std::size_t i = 0; i < length; ++i) decoder.feed(bytes[i], emit);
     decoder.finish(emit);
-}
-
-void utf8_from_units(const unit* units, std::size_t length, growable<std::uint8_t>& out) {
-    for (std::size_t i = 0; i < length; ++i) {
-        unit c = units[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-            std::uint32_t value = 0x10000 + ((c - 0xD800u) << 10 | (units[++i] - 0xDC00u));
-            std::uint8_t sequence[4] = {static_cast<std::uint8_t>(0xF0 | value >> 18),
-                                        static_cast<std::uint8_t>(0x80 | (value >> 12 & 0x3F)),
-                                        static_cast<std::uint8_t>(0x80 | (value >> 6 & 0x3F)),
-                                        static_cast<std::uint8_t>(0x80 | (value & 0x3F))};
-            out.append(sequence, 4);
-            continue;
-        }
-        char sequence[3];
-        std::size_t n = put_utf8(c, sequence);
-        out.append(reinterpret_cast<std::uint8_t*>(sequence), n);
-    }
 }
 
 bool utf8_beyond_ascii(const std::uint8_t* bytes, std::size_t length) {
@@ -66,29 +47,68 @@ struct line_span {
     std::size_t start, end, next;
 };
 
-enum class line_kind { blank, header, key, other };
+enum class line_kind { blank, header, key };
 
 // A line as Windows' profile functions see it.
 struct parsed_line {
     line_kind kind = line_kind::blank;
     growable<unit> name;  // header: the section's name; key: the key's name
     bool has_equals = false;
-    // header: Wine reads the same name. It ends a name at the line's last
-    // "]" and sees no header in a line without one; Windows ends it at the
-    // first "]", or at the line's end.
-    bool wine_reads_same = true;
+    // header: how Wine reads it. It ends a name at the line's last "]" and
+    // sees no header in a line without one; Windows ends it at the first
+    // "]", or at the line's end.
+    header_reading wine = header_reading::alike;
 };
+
+// The one parser of a line, for the edit, the header check and the UTF-8
+// check alike: a header is "[" after blanks, its name trimmed of blanks and
+// ended at the first "]" or at the line's end; any other line that is not
+// blank is a key, named by what comes before its first "=".
+void parse(const growable<unit>& text, parsed_line& out) {
+    out.name.clear();
+    out.has_equals = false;
+    out.wine = header_reading::alike;
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && is_blank(text[begin])) ++begin;
+    if (begin == end) {
+        out.kind = line_kind::blank;
+        return;
+    }
+    if (text[begin] == '[') {
+        std::size_t first_close = begin + 1;
+        while (first_close < end && text[first_close] != ']') ++first_close;
+        std::size_t last_close = end;
+        while (last_close > begin + 1 && text[last_close - 1] != ']') --last_close;
+        if (first_close == end)
+            out.wine = header_reading::no_closing_bracket;
+        else if (last_close - 1 != first_close)
+            out.wine = header_reading::name_ends_at_first_bracket;
+        std::size_t name_begin = begin + 1, name_end = first_close;
+        while (name_begin < name_end && is_blank(text[name_begin])) ++name_begin;
+        while (name_end > name_begin && is_blank(text[name_end - 1])) --name_end;
+        out.kind = line_kind::header;
+        out.name.append(text.data() + name_begin, name_end - name_begin);
+        return;
+    }
+    std::size_t name_end = begin;
+    while (name_end < end && text[name_end] != '=') ++name_end;
+    out.has_equals = name_end < end;
+    while (name_end > begin && is_blank(text[name_end - 1])) --name_end;
+    out.kind = line_kind::key;
+    out.name.append(text.data() + begin, name_end - begin);
+}
 
 class document {
 public:
-    document(const std::uint8_t* bytes, std::size_t length)
-        : bytes_(bytes), length_(length), encoding_(detect_encoding(bytes, length)) {
+    document(const std::uint8_t* bytes, std::size_t length, const code_page& ansi)
+        : bytes_(bytes), length_(length), encoding_(detect_encoding(bytes, length)), ansi_(ansi) {
         unit_bytes_ = encoding_ == file_encoding::utf16le || encoding_ == file_encoding::utf16be ? 2 : 1;
         mark_ = profile_syntax::read_byte_order_mark(bytes, length).length;
         find_lines();
     }
 
     file_encoding encoding() const { return encoding_; }
+    const std::uint8_t* bytes() const { return bytes_; }
     std::size_t length() const { return length_; }
     std::size_t line_count() const { return lines_.size(); }
     const line_span& line(std::size_t i) const { return lines_[i]; }
@@ -112,6 +132,12 @@ public:
             }
     }
 
+    // The line decoded and parsed.
+    void parse_line(std::size_t i, growable<unit>& text, parsed_line& parsed) const {
+        decode(line(i), text);
+        parse(text, parsed);
+    }
+
     // The whole text after the mark, decoded as the user meant it: a UTF-8
     // file without a mark as UTF-8.
     void decode_all(growable<unit>& out) const {
@@ -124,7 +150,7 @@ public:
     // Units in the file's own bytes; false when one has no exact form there.
     bool encode(const unit* units, std::size_t count, growable<std::uint8_t>& out) const {
         switch (encoding_) {
-        case file_encoding::ansi: return ansi_from_units(units, count, out);
+        case file_encoding::ansi: return ansi_.encode(units, count, out);
         case file_encoding::utf8_plain:
             // Read as ANSI, written by its user as UTF-8: only ASCII means
             // the same to both.
@@ -132,7 +158,7 @@ public:
                 if (units[i] >= 0x80) return false;
             for (std::size_t i = 0; i < count; ++i) out.push(static_cast<std::uint8_t>(units[i]));
             return true;
-        case file_encoding::utf8_marked: utf8_from_units(units, count, out); return true;
+        case file_encoding::utf8_marked: append_utf8(units, count, out); return true;
         case file_encoding::utf16le:
         case file_encoding::utf16be:
             for (std::size_t i = 0; i < count; ++i) {
@@ -154,7 +180,7 @@ private:
     void decode_bytes(const std::uint8_t* bytes, std::size_t length, growable<unit>& out) const {
         switch (encoding_) {
         case file_encoding::ansi:
-        case file_encoding::utf8_plain: units_from_ansi(bytes, length, out); break;
+        case file_encoding::utf8_plain: ansi_.decode(bytes, length, out); break;
         case file_encoding::utf8_marked: units_from_utf8(bytes, length, out); break;
         case file_encoding::utf16le:
         case file_encoding::utf16be:
@@ -185,47 +211,80 @@ private:
     const std::uint8_t* bytes_;
     std::size_t length_;
     file_encoding encoding_;
+    const code_page& ansi_;
     std::size_t unit_bytes_ = 1;
     std::size_t mark_ = 0;
     growable<line_span> lines_;
 };
 
-void parse(const growable<unit>& text, parsed_line& out) {
-    out.name.clear();
-    out.has_equals = false;
-    out.wine_reads_same = true;
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && is_blank(text[begin])) ++begin;
-    if (begin == end) {
-        out.kind = line_kind::blank;
-        return;
+// The first section of the component's name, as Windows reads it.
+struct windows_section {
+    std::size_t header, end;  // its header's line and the line after its last; the line count for none
+    header_reading wine;      // how Wine reads its header
+    bool found(const document& file) const { return header < file.line_count(); }
+};
+
+windows_section find_section(const document& file) {
+    windows_section section{file.line_count(), file.line_count(), header_reading::alike};
+    parsed_line parsed;
+    growable<unit> text;
+    for (std::size_t i = 0; i < file.line_count(); ++i) {
+        file.parse_line(i, text, parsed);
+        if (parsed.kind != line_kind::header) continue;
+        if (section.found(file)) {
+            section.end = i;
+            break;
+        }
+        if (same_name(parsed.name, settings_section)) {
+            section.header = i;
+            section.wine = parsed.wine;
+        }
     }
-    if (text[begin] == '[') {
-        std::size_t first_close = begin + 1;
-        while (first_close < end && text[first_close] != ']') ++first_close;
-        std::size_t last_close = end;
-        while (last_close > begin + 1 && text[last_close - 1] != ']') --last_close;
-        out.wine_reads_same = last_close > begin + 1 && last_close - 1 == first_close;
-        std::size_t name_begin = begin + 1, name_end = first_close;
-        while (name_begin < name_end && is_blank(text[name_begin])) ++name_begin;
-        while (name_end > name_begin && is_blank(text[name_end - 1])) --name_end;
-        out.kind = line_kind::header;
-        out.name.append(text.data() + name_begin, name_end - name_begin);
-        return;
-    }
-    std::size_t name_end = begin;
-    while (name_end < end && text[name_end] != '=') ++name_end;
-    out.has_equals = name_end < end;
-    while (name_end > begin && is_blank(text[name_end - 1])) --name_end;
-    out.kind = line_kind::key;
-    out.name.append(text.data() + begin, name_end - begin);
+    return section;
 }
 
-// A piece of the new file: bytes [start, end) of the old one give way to
-// the replacement.
-struct splice {
-    std::size_t start, end;
-    std::size_t replacement_start, replacement_length;  // in the splices' shared bytes
+// The changes to a file's bytes, as splices: bytes [start, end) of the
+// old file give way to units in the file's own encoding.
+class splices {
+public:
+    explicit splices(const document& file) : file_(file) {}
+
+    void add(std::size_t start, std::size_t end, const unit* units, std::size_t count) {
+        std::size_t before = pieces_.size();
+        file_.encode(units, count, pieces_);
+        splices_.push(splice{start, end, before, pieces_.size() - before});
+    }
+
+    // The file's bytes with every splice made, in place of what out held.
+    void apply(growable<std::uint8_t>& out) {
+        // In order of their start. They never overlap; the insertion, added
+        // last, stays after a change that ends where it starts.
+        for (std::size_t i = 1; i < splices_.size(); ++i)
+            for (std::size_t j = i; j > 0 && splices_[j].start < splices_[j - 1].start; --j) {
+                splice earlier = splices_[j - 1];
+                splices_[j - 1] = splices_[j];
+                splices_[j] = earlier;
+            }
+        out.clear();
+        std::size_t copied = 0;
+        for (std::size_t i = 0; i < splices_.size(); ++i) {
+            const splice& s = splices_[i];
+            out.append(file_.bytes() + copied, s.start - copied);
+            out.append(pieces_.data() + s.replacement_start, s.replacement_length);
+            copied = s.end;
+        }
+        out.append(file_.bytes() + copied, file_.length() - copied);
+    }
+
+private:
+    struct splice {
+        std::size_t start, end;
+        std::size_t replacement_start, replacement_length;  // in pieces_
+    };
+
+    const document& file_;
+    growable<std::uint8_t> pieces_;
+    growable<splice> splices_;
 };
 
 bool needs_quotes(const growable<unit>& value) {
@@ -238,6 +297,15 @@ bool needs_quotes(const growable<unit>& value) {
 void ascii_units(const char* text, growable<unit>& out) {
     for (; *text; ++text) out.push(static_cast<unsigned char>(*text));
 }
+
+// "[krelvashimon]", as the edit writes the header.
+void plain_header(growable<unit>& out) {
+    ascii_units("[", out);
+    ascii_units(settings_section, out);
+    ascii_units("]", out);
+}
+
+const unit crlf[] = {'\r', '\n'};
 
 // "key=value" in units, quoted where the reader would otherwise change it.
 void key_line(const setting_change& change, growable<unit>& out) {
@@ -262,122 +330,92 @@ bool values_fit(const document& file, const setting_change* changes, std::size_t
     return true;
 }
 
-// Returns whether the section's header was rewritten.
-bool edit(const document& file, const std::uint8_t* bytes, const setting_change* changes, std::size_t count,
-          growable<std::uint8_t>& out) {
-    static const unit crlf[] = {'\r', '\n'};
-    growable<std::uint8_t> pieces;
-    growable<splice> splices;
-    auto add = [&](std::size_t start, std::size_t end, const unit* units, std::size_t n) {
-        std::size_t before = pieces.size();
-        file.encode(units, n, pieces);
-        splices.push(splice{start, end, before, pieces.size() - before});
-    };
+// The line of a key that is there gets its new value: after the name, the
+// "=" and the blanks after it as written, or in place of a line without "=".
+void set_value(const document& file, const line_span& span, bool has_equals, const setting_change& change,
+               splices& edits) {
+    growable<unit> line;
+    key_line(change, line);
+    if (!has_equals) {
+        edits.add(span.start, span.end, line.data(), line.size());
+        return;
+    }
+    std::size_t value_start = span.start;
+    while (value_start < span.end && file.unit_at(value_start) != '=') value_start += file.unit_bytes();
+    value_start += file.unit_bytes();
+    while (value_start < span.end && (file.unit_at(value_start) == ' ' || file.unit_at(value_start) == '\t'))
+        value_start += file.unit_bytes();
+    std::size_t key_length = std::strlen(change.key) + 1;
+    edits.add(value_start, span.end, line.data() + key_length, line.size() - key_length);
+}
 
-    // The first section of our name as Windows reads it: its header, and
-    // the lines up to the next header.
-    std::size_t header = file.line_count(), section_end = file.line_count();
-    bool rewrite_header = false;
+// Sets each key the section holds, in the line that counts (its first);
+// found tells which were there. Returns the section's last line that is
+// not blank (its header when it has none).
+std::size_t set_present_keys(const document& file, const windows_section& section, const setting_change* changes,
+                             std::size_t count, growable<bool>& found, splices& edits) {
+    std::size_t last_filled = section.header;
     parsed_line parsed;
     growable<unit> text;
-    for (std::size_t i = 0; i < file.line_count(); ++i) {
-        file.decode(file.line(i), text);
-        parse(text, parsed);
-        if (parsed.kind != line_kind::header) continue;
-        if (header < file.line_count()) {
-            section_end = i;
-            break;
-        }
-        if (same_name(parsed.name.data(), parsed.name.size(), section_name)) {
-            header = i;
-            rewrite_header = !parsed.wine_reads_same;
+    for (std::size_t i = section.header + 1; i < section.end; ++i) {
+        file.parse_line(i, text, parsed);
+        if (parsed.kind == line_kind::blank) continue;
+        last_filled = i;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (found[k] || !same_name(parsed.name, changes[k].key)) continue;
+            found[k] = true;
+            set_value(file, file.line(i), parsed.has_equals, changes[k], edits);
         }
     }
-    // A header that Wine reads otherwise is written plainly, so that both
-    // read this section. Wine never counts an earlier one: where it reads
-    // our name, so does Windows.
-    if (rewrite_header) {
-        growable<unit> plain;
-        ascii_units("[", plain);
-        ascii_units(section_name, plain);
-        ascii_units("]", plain);
-        add(file.line(header).start, file.line(header).end, plain.data(), plain.size());
-    }
+    return last_filled;
+}
 
-    growable<unit> missing;
-    std::size_t last_filled = header;
-    growable<bool> found;
-    found.resize(count);
-    if (header < file.line_count()) {
-        for (std::size_t i = header + 1; i < section_end; ++i) {
-            file.decode(file.line(i), text);
-            parse(text, parsed);
-            if (parsed.kind == line_kind::blank) continue;
-            last_filled = i;
-            if (parsed.kind != line_kind::key) continue;
-            for (std::size_t k = 0; k < count; ++k) {
-                if (found[k] || !same_name(parsed.name.data(), parsed.name.size(), changes[k].key)) continue;
-                found[k] = true;
-                const line_span& span = file.line(i);
-                growable<unit> line;
-                key_line(changes[k], line);
-                if (!parsed.has_equals) {
-                    add(span.start, span.end, line.data(), line.size());
-                    continue;
-                }
-                // Keep the name, the "=" and the blanks after it as written.
-                std::size_t value_start = span.start;
-                while (value_start < span.end && file.unit_at(value_start) != '=') value_start += file.unit_bytes();
-                value_start += file.unit_bytes();
-                while (value_start < span.end && (file.unit_at(value_start) == ' ' || file.unit_at(value_start) == '\t'))
-                    value_start += file.unit_bytes();
-                std::size_t key_length = std::strlen(changes[k].key) + 1;
-                add(value_start, span.end, line.data() + key_length, line.size() - key_length);
-            }
-        }
+// The keys the section lacks, after its last line that is not blank, or in
+// a new section at the end of the file.
+void insert_missing_keys(const document& file, const windows_section& section, std::size_t last_filled,
+                         const setting_change* changes, std::size_t count, const growable<bool>& found,
+                         splices& edits) {
+    growable<unit> insertion;
+    std::size_t at;
+    if (section.found(file)) {
+        const line_span& after = file.line(last_filled);
+        at = after.next;
+        if (after.next == after.end) insertion.append(crlf, 2);
+    } else {
+        at = file.length();
+        std::size_t lines = file.line_count();
+        if (lines > 0 && file.line(lines - 1).next == file.line(lines - 1).end) insertion.append(crlf, 2);
+        plain_header(insertion);
+        insertion.append(crlf, 2);
     }
+    bool any_missing = false;
     for (std::size_t k = 0; k < count; ++k) {
         if (found[k]) continue;
-        key_line(changes[k], missing);
-        missing.append(crlf, 2);
+        any_missing = true;
+        key_line(changes[k], insertion);
+        insertion.append(crlf, 2);
     }
-    if (missing.size() > 0) {
-        growable<unit> insertion;
-        std::size_t at;
-        if (header < file.line_count()) {
-            const line_span& after = file.line(last_filled);
-            at = after.next;
-            if (after.next == after.end) insertion.append(crlf, 2);
-        } else {
-            at = file.length();
-            if (file.line_count() > 0 && file.line(file.line_count() - 1).next == file.line(file.line_count() - 1).end)
-                insertion.append(crlf, 2);
-            ascii_units("[", insertion);
-            ascii_units(section_name, insertion);
-            ascii_units("]", insertion);
-            insertion.append(crlf, 2);
-        }
-        insertion.append(missing.data(), missing.size());
-        add(at, at, insertion.data(), insertion.size());
-    }
+    if (any_missing) edits.add(at, at, insertion.data(), insertion.size());
+}
 
-    // Splices in order of their start. They never overlap; the insertion,
-    // added last, stays after a change that ends where it starts.
-    for (std::size_t i = 1; i < splices.size(); ++i)
-        for (std::size_t j = i; j > 0 && splices[j].start < splices[j - 1].start; --j) {
-            splice earlier = splices[j - 1];
-            splices[j - 1] = splices[j];
-            splices[j] = earlier;
-        }
-    out.clear();
-    std::size_t copied = 0;
-    for (std::size_t i = 0; i < splices.size(); ++i) {
-        const splice& s = splices[i];
-        out.append(bytes + copied, s.start - copied);
-        out.append(pieces.data() + s.replacement_start, s.replacement_length);
-        copied = s.end;
+// The file with the changes made, in place of what out held. Returns
+// whether the section's header was rewritten: one that Wine reads otherwise
+// is written plainly, so that both read this section. Wine never counts an
+// earlier one: where it reads our name, so does Windows.
+bool edit(const document& file, const setting_change* changes, std::size_t count, growable<std::uint8_t>& out) {
+    windows_section section = find_section(file);
+    splices edits(file);
+    bool rewrite_header = section.found(file) && section.wine != header_reading::alike;
+    if (rewrite_header) {
+        growable<unit> plain;
+        plain_header(plain);
+        edits.add(file.line(section.header).start, file.line(section.header).end, plain.data(), plain.size());
     }
-    out.append(bytes + copied, file.length() - copied);
+    growable<bool> found;
+    found.resize(count);
+    std::size_t last_filled = set_present_keys(file, section, changes, count, found, edits);
+    insert_missing_keys(file, section, last_filled, changes, count, found, edits);
+    edits.apply(out);
     return rewrite_header;
 }
 
@@ -405,11 +443,11 @@ const char* encoding_name(file_encoding encoding) {
 }
 
 edit_result set_values(const std::uint8_t* bytes, std::size_t length, const setting_change* changes,
-                       std::size_t count, growable<std::uint8_t>& out) {
-    document file(bytes, length);
+                       std::size_t count, const code_page& ansi, growable<std::uint8_t>& out) {
+    document file(bytes, length, ansi);
     edit_result result{file.encoding(), file.encoding()};
     if (windows_reads(file.encoding()) && values_fit(file, changes, count)) {
-        result.header_rewritten = edit(file, bytes, changes, count, out);
+        result.header_rewritten = edit(file, changes, count, out);
         return result;
     }
     growable<unit> text;
@@ -421,31 +459,46 @@ edit_result set_values(const std::uint8_t* bytes, std::size_t length, const sett
         std::uint8_t pair[2] = {static_cast<std::uint8_t>(text[i] & 0xFF), static_cast<std::uint8_t>(text[i] >> 8)};
         unicode.append(pair, 2);
     }
-    document converted(unicode.data(), unicode.size());
-    result.header_rewritten = edit(converted, unicode.data(), changes, count, out);
+    document converted(unicode.data(), unicode.size(), ansi);
+    result.header_rewritten = edit(converted, changes, count, out);
     result.after = file_encoding::utf16le;
     result.decoded_as_utf8 = file.encoding() == file_encoding::utf8_plain;
     return result;
 }
 
-header_reading find_header_reading(const std::uint8_t* bytes, std::size_t length, kvo::string8& line) {
-    document file(bytes, length);
-    parsed_line parsed;
+header_reading find_header_reading(const std::uint8_t* bytes, std::size_t length, const code_page& ansi,
+                                   kvo::string8& line) {
+    document file(bytes, length, ansi);
+    windows_section section = find_section(file);
+    if (!section.found(file) || section.wine == header_reading::alike) return header_reading::alike;
     growable<unit> text;
-    for (std::size_t i = 0; i < file.line_count(); ++i) {
-        file.decode(file.line(i), text);
-        parse(text, parsed);
-        if (parsed.kind != line_kind::header || !same_name(parsed.name.data(), parsed.name.size(), section_name))
-            continue;
-        if (parsed.wine_reads_same) return header_reading::alike;
-        growable<std::uint8_t> shown;
-        utf8_from_units(text.data(), text.size(), shown);
-        line.assign(reinterpret_cast<const char*>(shown.data()), shown.size());
-        for (std::size_t c = 0; c < text.size(); ++c)
-            if (text[c] == ']') return header_reading::name_ends_at_first_bracket;
-        return header_reading::no_closing_bracket;
+    file.decode(file.line(section.header), text);
+    growable<std::uint8_t> shown;
+    append_utf8(text.data(), text.size(), shown);
+    line.assign(reinterpret_cast<const char*>(shown.data()), shown.size());
+    return section.wine;
+}
+
+void lines_beyond_ascii(const std::uint8_t* bytes, std::size_t length, const code_page& ansi, lines_wanted which,
+                        growable<byte_range>& out) {
+    document file(bytes, length, ansi);
+    if (file.encoding() != file_encoding::utf8_plain) return;
+    std::size_t first = 0, end = file.line_count();
+    if (which == lines_wanted::windows_section) {
+        windows_section section = find_section(file);
+        first = section.header + 1;
+        end = section.end;
     }
-    return header_reading::alike;
+    for (std::size_t i = first; i < end; ++i) {
+        const line_span& span = file.line(i);
+        byte_range range{span.start, span.start};
+        bool beyond_ascii = false;
+        for (; range.end < span.end && bytes[range.end] != 0; ++range.end) beyond_ascii |= bytes[range.end] >= 0x80;
+        if (!beyond_ascii) continue;
+        if (which == lines_wanted::windows_section)
+            while (is_blank(bytes[range.start])) ++range.start;
+        out.push(range);
+    }
 }
 
 bool stray_last_byte(const std::uint8_t* bytes, std::size_t length) {
@@ -466,24 +519,16 @@ void describe_conversion(const edit_result& result, kvo::string8& out) {
     append_message(sentence(why), &encoding, 1, 0, out);
 }
 
-void lines_read_as_utf8(const std::uint8_t* bytes, std::size_t length, kvo::string8& out) {
+void lines_read_as_utf8(const std::uint8_t* bytes, std::size_t length, const code_page& ansi, kvo::string8& out) {
     out.assign("", kvo::whole_text);
-    for (std::size_t begin = 0; begin < length;) {
-        std::size_t end = begin;
-        bool beyond_ascii = false;
-        for (; end < length && bytes[end] != '\r' && bytes[end] != '\n'; ++end) beyond_ascii |= bytes[end] >= 0x80;
-        if (beyond_ascii) {
-            growable<unit> ansi;
-            units_from_ansi(bytes + begin, end - begin, ansi);
-            growable<std::uint8_t> shown;
-            utf8_from_units(ansi.data(), ansi.size(), shown);
-            kvo::string8 written, read;
-            written.assign(reinterpret_cast<const char*>(bytes + begin), end - begin);
-            read.assign(reinterpret_cast<const char*>(shown.data()), shown.size());
-            const char* inserts[] = {written.get_text(), read.get_text()};
-            append_message(sentence(message::line_read_as_utf8), inserts, 2, 0, out);
-            out.append("\n", kvo::whole_text);
-        }
-        begin = end + 1;
+    growable<byte_range> lines;
+    lines_beyond_ascii(bytes, length, ansi, lines_wanted::whole_file, lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        kvo::string8 written, read;
+        written.assign(reinterpret_cast<const char*>(bytes + lines[i].start), lines[i].end - lines[i].start);
+        ansi.to_utf8(written.get_text(), read);
+        const char* inserts[] = {written.get_text(), read.get_text()};
+        append_message(sentence(message::line_read_as_utf8), inserts, 2, 0, out);
+        out.append("\n", kvo::whole_text);
     }
 }

@@ -7,9 +7,10 @@
 // file); lines end at CR or LF and a NUL ends a line's text; a header is
 // "[" name after blanks, the name ending at the first "]" or at the line's
 // end; the first section of a name counts, and in it the first line of a
-// key, whether or not that line has an "=". Wine reads a little more (see
-// parse() in document.cpp); where the two differ, the edit leaves a file
-// that both read alike.
+// key, whether or not that line has an "=". One parser reads the lines so
+// for the edit and for the checks below, and tells where Wine reads a
+// header otherwise; where the two differ, the edit leaves a file that both
+// read alike.
 //
 // The edit keeps every byte it does not have to change: comments, unknown
 // keys, other sections, order, blank lines and line ends. It changes the
@@ -24,7 +25,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "settings_file/growable.h"
+#include "text/code_page.h"
+#include "text/growable.h"
 #include "text/string8.h"
 
 enum class file_encoding {
@@ -64,8 +66,10 @@ enum class header_reading {
 };
 
 // The section's header as Windows reads it, and that header's line (UTF-8)
-// where Wine reads it otherwise.
-header_reading find_header_reading(const std::uint8_t* bytes, std::size_t length, kvo::string8& line);
+// where Wine reads it otherwise. ansi is the code page a file without a
+// byte-order mark is read in, here and below.
+header_reading find_header_reading(const std::uint8_t* bytes, std::size_t length, const code_page& ansi,
+                                   kvo::string8& line);
 
 // A UTF-16 file with an odd number of bytes: its last byte is no whole
 // character (a command prompt's "echo ... >>" makes one). Where a new line
@@ -79,24 +83,29 @@ bool windows_reads(file_encoding encoding);
 // encoding changed.
 void describe_conversion(const edit_result& result, kvo::string8& out);
 
-// Each line of a file with bytes beyond ASCII, as UTF-8 and as Windows read
-// it in the ANSI code page, one line_read_as_utf8 message and a line end
-// each.
-void lines_read_as_utf8(const std::uint8_t* bytes, std::size_t length, kvo::string8& out);
+// Bytes [start, end) of a file.
+struct byte_range {
+    std::size_t start, end;
+};
+
+enum class lines_wanted {
+    whole_file,       // every line of the file, whole
+    windows_section,  // the lines of the section that Windows reads, from their first non-blank
+};
+
+// The lines of a UTF-8 file without a byte-order mark that hold bytes beyond
+// ASCII, which Windows reads as ANSI text; each up to a NUL, where the
+// reader's line ends. None for a file in another encoding.
+void lines_beyond_ascii(const std::uint8_t* bytes, std::size_t length, const code_page& ansi, lines_wanted which,
+                        growable<byte_range>& out);
+
+// Each line of the file with bytes beyond ASCII, as UTF-8 and as Windows
+// read it in the ANSI code page, one line_read_as_utf8 message and a line
+// end each.
+void lines_read_as_utf8(const std::uint8_t* bytes, std::size_t length, const code_page& ansi, kvo::string8& out);
 
 // The file's new bytes with every change made. bytes may be empty (a new
 // file). Values that would lose blanks or quotes to the reader are written
 // in quotes, so that they read back as given.
 edit_result set_values(const std::uint8_t* bytes, std::size_t length, const setting_change* changes,
-                       std::size_t count, growable<std::uint8_t>& out);
-
-// The ANSI code page of the system the program runs on (one implementation
-// per platform, in settings_file/system_*.cpp): decoding as the profile
-// functions do, and encoding only exactly, so that the reader gives the same
-// characters back; false when a character has no exact form.
-void units_from_ansi(const std::uint8_t* bytes, std::size_t length, growable<std::uint16_t>& out);
-bool ansi_from_units(const std::uint16_t* units, std::size_t length, growable<std::uint8_t>& out);
-// The bytes the ANSI profile functions give for UTF-8 text: characters the
-// code page lacks become one "?" or a look-alike, and a code page of two-byte
-// characters (Chinese, Japanese, Korean) or UTF-8 takes more than one.
-std::size_t ansi_bytes(const char* utf8);
+                       std::size_t count, const code_page& ansi, growable<std::uint8_t>& out);

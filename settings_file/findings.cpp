@@ -12,17 +12,23 @@
 
 namespace {
 
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// Reads with a size of 4096, then twice that and so on, until read(size)
+// says the answer was whole or the size reaches largest.
+template <class Read>
+void read_until_whole(std::uint32_t largest, Read read) {
+    std::uint32_t size = 4096;
+    while (!read(size) && size < largest) size *= 2;
+}
 
 // A list of names from the settings reader, grown until it is whole.
 class name_list {
 public:
     name_list(const char* section, const char* file) {
-        for (std::uint32_t size = 4096;; size *= 2) {
+        read_until_whole(largest_size, [&](std::uint32_t size) {
             block_ = static_cast<char*>(raw_realloc(block_, size));
             count_ = platform::read_setting_names(section, block_, size, file);
-            if (count_ + 2 < size || size >= largest_size) break;
-        }
+            return count_ + 2 < size;
+        });
     }
     ~name_list() { raw_realloc(block_, 0); }
     name_list(const name_list&) = delete;
@@ -45,11 +51,10 @@ private:
 class section_lines {
 public:
     explicit section_lines(const char* file) {
-        for (std::uint32_t units = 4096;; units *= 2) {
+        read_until_whole(largest_units, [&](std::uint32_t units) {
             block_ = static_cast<char*>(raw_realloc(block_, platform::utf8_bytes(units)));
-            std::uint32_t count = platform::read_setting_lines(settings_section, block_, units, file);
-            if (count + 2 < units || units >= largest_units) break;
-        }
+            return platform::read_setting_lines(settings_section, block_, units, file) + 2 < units;
+        });
     }
     ~section_lines() { raw_realloc(block_, 0); }
     section_lines(const section_lines&) = delete;
@@ -91,10 +96,10 @@ public:
     // The key's whole value, however long: read again until the reader no
     // longer cuts it.
     setting_value(const char* file, const char* key) {
-        for (std::uint32_t size = 4096; size < (1u << 24); size *= 2) {
+        read_until_whole(1u << 23, [&](std::uint32_t size) {
             read(file, key, "", size);
-            if (length() + 1 < size) return;
-        }
+            return length() + 1 < size;
+        });
     }
     const char* text() const { return text_.get_text(); }
     std::size_t length() const { return text_.get_length(); }
@@ -118,7 +123,7 @@ bool in_file(const char* file, const char* key) {
 // Text of the ANSI code page, to be shown (UTF-8).
 class shown_ansi {
 public:
-    explicit shown_ansi(const char* ansi) { settings_system::ansi_to_utf8(ansi, text_); }
+    explicit shown_ansi(const char* ansi) { settings_system::ansi_code_page().to_utf8(ansi, text_); }
     const char* text() const { return text_.get_text(); }
 
 private:
@@ -150,11 +155,12 @@ public:
             else
                 warn(message::second_section, nullptr, name, first);
         }
+        // Windows may read a section where Wine reads none.
+        check_encoding();
         if (!first) {
             warn_missing_section(sections);
             return;
         }
-        check_encoding();
         check_lines();
         check_values();
     }
@@ -203,7 +209,7 @@ private:
         }
         if (stray_last_byte(start, length)) warn(message::stray_last_byte, nullptr);
         kvo::string8 header;
-        switch (find_header_reading(start, length, header)) {
+        switch (find_header_reading(start, length, settings_system::ansi_code_page(), header)) {
         case header_reading::alike: break;
         case header_reading::no_closing_bracket:
             warn(message::header_without_bracket, nullptr, header.get_text(), settings_section);
@@ -214,34 +220,18 @@ private:
         }
     }
 
-    // A UTF-8 file without a byte-order mark is read as ANSI text: each of
-    // our section's lines beyond ASCII, as written and as the component
-    // reads it.
+    // A UTF-8 file without a byte-order mark is read as ANSI text: each
+    // line beyond ASCII of the section Windows reads, as written and as the
+    // component reads it.
     void check_encoding() {
-        auto* start = bytes_.data();
-        std::size_t length = bytes_.size();
-        if (detect_encoding(start, length) != file_encoding::utf8_plain || settings_system::ansi_is_utf8()) return;
-        bool ours = false;
-        kvo::string8 line;
-        for (std::size_t begin = 0; begin < length;) {
-            std::size_t end = begin;
-            while (end < length && start[end] != '\n' && start[end] != '\r') ++end;
-            line.assign(reinterpret_cast<const char*>(start) + begin, end - begin);
-            begin = end + 1;
-            const char* text = line.get_text();
-            while (*text == ' ' || *text == '\t') ++text;
-            if (*text == '[') {
-                const char* close = std::strrchr(text, ']');
-                if (close) {
-                    kvo::string8 name;
-                    name.assign(text + 1, static_cast<std::size_t>(close - text - 1));
-                    ours = equals_ignoring_case(name.get_text(), settings_section);
-                    continue;
-                }
-            }
-            bool beyond_ascii = false;
-            for (const char* c = text; *c; ++c) beyond_ascii = beyond_ascii || static_cast<unsigned char>(*c) >= 0x80;
-            if (ours && beyond_ascii) warn(message::utf8_line_read_as_ansi, nullptr, text, shown_ansi(text).text());
+        const code_page& ansi = settings_system::ansi_code_page();
+        if (ansi.is_utf8()) return;
+        growable<byte_range> lines;
+        lines_beyond_ascii(bytes_.data(), bytes_.size(), ansi, lines_wanted::windows_section, lines);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            kvo::string8 line;
+            line.assign(reinterpret_cast<const char*>(bytes_.data()) + lines[i].start, lines[i].end - lines[i].start);
+            warn(message::utf8_line_read_as_ansi, nullptr, line.get_text(), shown_ansi(line.get_text()).text());
         }
     }
 

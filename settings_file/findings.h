@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "explorer/settings.h"
-#include "settings_file/growable.h"
 #include "settings_file/messages.h"
+#include "text/growable.h"
 #include "text/string8.h"
 
 // One key's value in effect.

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "settings_file/growable.h"
 #include "settings_file/messages.h"
+#include "text/growable.h"
 #include "text/string8.h"
 
 namespace settings_system {

@@ -1,7 +1,5 @@
 #include "settings_file/messages.h"
 
-#include <cstring>
-
 namespace {
 
 // One run of terminated sentences, not a table of pointers: the settings
@@ -18,36 +16,7 @@ language spoken{english, english_word, plural_rule::one_other};
 
 }  // namespace
 
-const char* nth_text(const char* run, std::size_t n) {
-    for (; n > 0; --n) run += std::strlen(run) + 1;
-    return run;
-}
-
 const char* english(message id) { return nth_text(english_sentences, static_cast<std::size_t>(id)); }
-
-std::size_t plural_form(plural_rule rule, std::uint32_t count) {
-    std::uint32_t last = count % 10, last_two = count % 100;
-    // Russian and Polish: 2-4, 22-24... (not 12-14) take the second form.
-    bool few = last >= 2 && last <= 4 && (last_two < 12 || last_two > 14);
-    switch (rule) {
-    case plural_rule::one_other: return count == 1 ? 0 : 1;
-    case plural_rule::one_below_two: return count < 2 ? 0 : 1;
-    case plural_rule::one_few_many: return last == 1 && last_two != 11 ? 0 : few ? 1 : 2;
-    case plural_rule::one_few_many_polish: return count == 1 ? 0 : few ? 1 : 2;
-    case plural_rule::other: break;
-    }
-    return 0;
-}
-
-bool plural_rule_named(const char* name, plural_rule& rule) {
-    constexpr char names[] = "one-other\0one-below-two\0one-few-many\0one-few-many-polish\0other\0";
-    for (std::uint8_t i = 0; i <= static_cast<std::uint8_t>(plural_rule::other); ++i)
-        if (std::strcmp(nth_text(names, i), name) == 0) {
-            rule = static_cast<plural_rule>(i);
-            return true;
-        }
-    return false;
-}
 
 void speak(const language& chosen) { spoken = chosen; }
 
@@ -57,29 +26,7 @@ const char* word(const char* english_word) { return spoken.word(english_word); }
 
 void append_message(const char* pattern, const char* const* inserts, std::size_t insert_count, std::uint32_t number,
                     kvo::string8& out) {
-    // The form: the text between the chosen number of "|" and the next.
-    for (std::size_t skip = plural_form(spoken.plurals, number); skip > 0; --skip) {
-        const char* bar = pattern;
-        while (*bar && *bar != '|') ++bar;
-        if (!*bar) break;  // fewer forms than the rule counts: the last one
-        pattern = bar + 1;
-    }
-    const char* run = pattern;
-    for (const char* c = pattern;; ++c) {
-        bool insert = *c == '%' && c[1] >= '1' && c[1] <= '9';
-        bool percent = *c == '%' && c[1] == '%';
-        if (*c && *c != '|' && !insert && !percent) continue;
-        out.append(run, static_cast<std::size_t>(c - run));
-        if (!*c || *c == '|') return;
-        if (percent) {
-            out.append("%", 1);
-        } else {
-            std::size_t index = static_cast<std::size_t>(c[1] - '1');
-            if (index < insert_count && inserts[index]) out.append(inserts[index], kvo::whole_text);
-        }
-        ++c;
-        run = c + 1;
-    }
+    append_sentence(pattern, inserts, insert_count, number, spoken.plurals, out);
 }
 
 void put_message(kvo::string8& out, message id, const char* first, const char* second, const char* third) {
@@ -91,16 +38,6 @@ void put_message(kvo::string8& out, message id, const char* first, const char* s
 
 void append_finding(const finding& found, kvo::string8& out) {
     append_message(sentence(found.id), found.inserts, finding::most_inserts, found.number, out);
-}
-
-decimal::decimal(std::uint32_t value) {
-    char* at = digits_ + sizeof digits_ - 1;
-    *at = 0;
-    do {
-        *--at = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value);
-    start_ = static_cast<std::size_t>(at - digits_);
 }
 
 void append_choice_list(const setting_key& key, bool wording, kvo::string8& out) {

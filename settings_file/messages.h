@@ -1,10 +1,8 @@
 // The sentences the settings file's code gives its front ends (the host
 // program's check and set, and the settings window): what a finding, a
-// refusal or a failure says, each sentence whole and in one place, with
-// numbered inserts (%1 to %9, "%%" for a percent sign). Where a count
-// decides the wording, the forms are separated by "|" in the order the
-// language's plural rule numbers them (English: one|other), and the count
-// is the finding's number.
+// refusal or a failure says, each sentence whole and in one place, as
+// text/sentence.h writes patterns. Where a count decides the wording, the
+// count is the finding's number.
 //
 // A front end words a finding with the sentence of its message; the
 // English ones are here, other languages' come from the front end. A finding about a line of the file carries that
@@ -15,6 +13,7 @@
 #include <cstdint>
 
 #include "explorer/settings.h"
+#include "text/sentence.h"
 #include "text/string8.h"
 
 #define SETTINGS_FILE_MESSAGES(X)                                                                                     \
@@ -166,9 +165,6 @@ constexpr std::size_t message_count = 0
 // The English sentence of a message.
 const char* english(message id);
 
-// The nth (from 0) of the terminated texts that follow each other in run.
-const char* nth_text(const char* run, std::size_t n);
-
 // What a front end shows: the message, the key it concerns (null when it
 // concerns none), its inserts and the count that picks a plural form.
 // Inserts point at text that lives as long as the finding is handled.
@@ -180,16 +176,6 @@ struct finding {
     const char* inserts[most_inserts] = {};
     std::uint32_t number = 0;
 };
-
-// A language's plural rule, which picks the form a count takes: English's
-// one-other (the first form for one), one-below-two (French, Brazilian
-// Portuguese: 0 and 1 take the first), one-few-many (Russian),
-// one-few-many-polish, and other (one form, as Japanese and Chinese).
-enum class plural_rule : std::uint8_t { one_other, one_below_two, one_few_many, one_few_many_polish, other };
-// The form (0 for the first) that count takes.
-std::size_t plural_form(plural_rule rule, std::uint32_t count);
-// The rule a language names as above ("one-few-many"); false for none.
-bool plural_rule_named(const char* name, plural_rule& rule);
 
 // The language the sentences are said in. English unless a front end
 // chooses another before it says anything; the host program's check and
@@ -204,9 +190,7 @@ void speak(const language& chosen);
 const char* sentence(message id);
 const char* word(const char* english_word);
 
-// pattern with its inserts put in (%1 is inserts[0]; a missing one is left
-// out) and, where it has forms, the one that the spoken language's plural
-// rule picks for number; appended to out.
+// append_sentence in the spoken language: the form its plural rule picks.
 void append_message(const char* pattern, const char* const* inserts, std::size_t insert_count, std::uint32_t number,
                     kvo::string8& out);
 
@@ -216,17 +200,6 @@ void put_message(kvo::string8& out, message id, const char* first = nullptr, con
 
 // A finding in the spoken language, appended to out.
 void append_finding(const finding& found, kvo::string8& out);
-
-// A count in decimal digits, for an insert.
-class decimal {
-public:
-    explicit decimal(std::uint32_t value);
-    const char* text() const { return digits_ + start_; }
-
-private:
-    char digits_[12];
-    std::size_t start_;  // an offset, so that a copy points at its own digits
-};
 
 // "a, b or c": the choices' values (words when wording is set) as a list.
 void append_choice_list(const setting_key& key, bool wording, kvo::string8& out);

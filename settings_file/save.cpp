@@ -1,10 +1,36 @@
 #include "settings_file/save.h"
 
+#include <cstring>
+
 #include "settings_file/system.h"
 #include "settings_file/values.h"
 
+namespace {
+
+using settings_system::comparison;
+using settings_system::read_status;
+
+// Whether the file at path still holds what was read (read through
+// read_file, as it was then); when it cannot be read, reason says why.
+comparison compare_with(const char* path, const settings_system::file_before& before, kvo::string8& reason) {
+    growable<std::uint8_t> now;
+    kvo::string8 why;
+    read_status status = settings_system::read_file(path, now, why);
+    if (status == read_status::failed) {
+        put_message(reason, message::cannot_compare, why.get_text());
+        return comparison::unreadable;
+    }
+    bool same = before.existed ? status == read_status::read && now.size() == before.bytes->size() &&
+                                     (now.size() == 0 ||
+                                      std::memcmp(now.data(), before.bytes->data(), now.size()) == 0)
+                               : status == read_status::missing;
+    return same ? comparison::unchanged : comparison::changed;
+}
+
+}  // namespace
+
 bool changes_refused(const setting_change* changes, std::size_t count, setting_change* named, kvo::string8& reason) {
-    value_refusal refused;
+    value_refusal refused(settings_system::ansi_code_page());
     for (std::size_t i = 0; i < count; ++i) {
         const setting_key* key = known_key(changes[i].key);
         if (!key) {
@@ -65,10 +91,12 @@ void save_settings(const char* path, const setting_change* changes, std::size_t 
             return;
         }
         growable<std::uint8_t> edited;
-        report.encodings = set_values(bytes.data(), bytes.size(), named.data(), count, edited);
-        if (report.encodings.decoded_as_utf8) lines_read_as_utf8(bytes.data(), bytes.size(), report.decoded_lines);
+        const code_page& ansi = settings_system::ansi_code_page();
+        report.encodings = set_values(bytes.data(), bytes.size(), named.data(), count, ansi, edited);
+        if (report.encodings.decoded_as_utf8)
+            lines_read_as_utf8(bytes.data(), bytes.size(), ansi, report.decoded_lines);
         if (before_writing) before_writing(report, context);
-        settings_system::file_before before{!report.created, &bytes};
+        settings_system::file_before before{!report.created, &bytes, compare_with};
         settings_system::replace_outcome outcome;
         settings_system::replace_file(path, edited.data(), edited.size(), &before, outcome);
         switch (outcome.status) {

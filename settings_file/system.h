@@ -1,15 +1,15 @@
-// What the settings writer needs of the operating system: the file's bytes,
-// replacing it in one step, and (on Windows) the copy that VirtualStore
-// keeps for old programs. Paths are UTF-8. One implementation per platform;
-// the ANSI code page's two functions are declared in document.h.
+// What the settings programs need of the operating system: the file's
+// bytes, replacing it in one step, the ANSI code page, and (on Windows) the
+// copy that VirtualStore keeps for old programs. Paths are UTF-8. One
+// implementation per platform.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
-#include "settings_file/growable.h"
 #include "settings_file/messages.h"
+#include "text/code_page.h"
+#include "text/growable.h"
 #include "text/string8.h"
 
 namespace settings_system {
@@ -37,31 +37,18 @@ inline read_status not_a_regular_file(const char* path, kvo::string8& reason) {
     return read_status::not_a_file;
 }
 
-// What the file held when the edit read it, checked just before the swap so
-// that another writer's change is never lost.
+enum class comparison { unchanged, changed, unreadable };
+
+// What the file held when the edit read it, and the save's own judgement of
+// whether it still does, asked before anything is written and again just
+// before the swap, so that another writer's change is never lost.
 struct file_before {
     bool existed;
     const growable<std::uint8_t>* bytes;  // when it existed
+    // Whether the file at path still holds what was read; when it cannot be
+    // read, reason says why.
+    comparison (*compare)(const char* path, const file_before& before, kvo::string8& reason);
 };
-
-enum class comparison { unchanged, changed, unreadable };
-
-// Whether the file at path still holds what was read (read through
-// read_file, as it was then); when it cannot be read, reason says why.
-inline comparison compare_with(const char* path, const file_before& before, kvo::string8& reason) {
-    growable<std::uint8_t> now;
-    kvo::string8 why;
-    read_status status = read_file(path, now, why);
-    if (status == read_status::failed) {
-        put_message(reason, message::cannot_compare, why.get_text());
-        return comparison::unreadable;
-    }
-    bool same = before.existed ? status == read_status::read && now.size() == before.bytes->size() &&
-                                     (now.size() == 0 ||
-                                      std::memcmp(now.data(), before.bytes->data(), now.size()) == 0)
-                               : status == read_status::missing;
-    return same ? comparison::unchanged : comparison::changed;
-}
 
 enum class replace_status {
     replaced,           // the new file took the old one's place
@@ -79,6 +66,15 @@ struct replace_outcome {
     bool file_left_changed = false;
     kvo::string8 reason;  // why it failed, naming the step, with the system's message and code
 };
+
+// Whether the file at path still holds what the edit read (always, without
+// before); else outcome says that it changed meanwhile, or why it could not
+// be compared. For the writers' replace_file.
+inline bool still_as_read(const char* path, const file_before* before, replace_outcome& outcome) {
+    comparison compared = before ? before->compare(path, *before, outcome.reason) : comparison::unchanged;
+    if (compared == comparison::changed) outcome.status = replace_status::changed_meanwhile;
+    return compared == comparison::unchanged;
+}
 
 // Writes bytes to a new file beside path, flushes it to the disk and then
 // puts it in path's place in one step, so that path holds either the old
@@ -111,11 +107,10 @@ enum class folder_answer { exists, missing, cannot_judge };
 // component's (Windows) paths answers cannot_judge.
 folder_answer folder_exists(const char* path);
 
-// Text of the system's ANSI code page in UTF-8.
-void ansi_to_utf8(const char* ansi, kvo::string8& out);
-// True when that code page is UTF-8 itself (65001: Windows 10's "Beta: Use
-// Unicode UTF-8"), so that UTF-8 without a mark reads as written.
-bool ansi_is_utf8();
+// The ANSI code page of the system the program runs on, in which the
+// profile functions read a file without a byte-order mark: decoding as they
+// do.
+const code_page& ansi_code_page();
 
 // The system's message for an error code (GetLastError's on Windows, errno
 // elsewhere), with the code: "Access denied (error 5)".

@@ -13,34 +13,39 @@
 #include <ctime>
 #include <fcntl.h>
 
-#include "settings_file/document.h"
 #include "settings_file/in_place.h"
 #include "settings_file/posix_file_calls.h"
 #include "settings_file/system.h"
 #include "text/code_page_1252.h"
 #include "text/utf16_length.h"
-#include "text/utf8_encoder.h"
-
-void units_from_ansi(const std::uint8_t* bytes, std::size_t length, growable<std::uint16_t>& out) {
-    for (std::size_t i = 0; i < length; ++i) out.push(code_page_1252_unit(bytes[i]));
-}
-
-bool ansi_from_units(const std::uint16_t* units, std::size_t length, growable<std::uint8_t>& out) {
-    for (std::size_t i = 0; i < length; ++i) {
-        unsigned char byte = code_page_1252_byte(units[i]);
-        if (code_page_1252_unit(byte) != units[i]) return false;
-        out.push(byte);
-    }
-    return true;
-}
-
-// Code page 1252: a byte for each UTF-16 unit.
-std::size_t ansi_bytes(const char* utf8) {
-    std::uint32_t units = utf16_length(utf8);
-    return units == not_utf8 ? 0 : units;
-}
 
 namespace settings_system {
+
+// Code page 1252, as the native reader decodes a file.
+class reader_code_page final : public code_page {
+public:
+    void decode(const std::uint8_t* bytes, std::size_t length, growable<std::uint16_t>& out) const override {
+        for (std::size_t i = 0; i < length; ++i) out.push(code_page_1252_unit(bytes[i]));
+    }
+    bool encode(const std::uint16_t* units, std::size_t length, growable<std::uint8_t>& out) const override {
+        for (std::size_t i = 0; i < length; ++i) {
+            unsigned char byte = code_page_1252_byte(units[i]);
+            if (code_page_1252_unit(byte) != units[i]) return false;
+            out.push(byte);
+        }
+        return true;
+    }
+    // A byte for each UTF-16 unit.
+    std::size_t lossy_length(const char* utf8) const override {
+        std::uint32_t units = utf16_length(utf8);
+        return units == not_utf8 ? 0 : units;
+    }
+    bool is_utf8() const override { return false; }
+};
+
+const reader_code_page reader_page;
+
+const code_page& ansi_code_page() { return reader_page; }
 
 const posix_file_calls standard_file_calls = {
     ::stat,
@@ -249,6 +254,61 @@ void rewrite_where_it_lies(const char* path, const char* target, const std::uint
     file_calls.close(file.descriptor);
 }
 
+// The file a save writes, in target: path itself or, through a symbolic
+// link, the file it names, so that the link is kept. False, with the reason
+// in outcome, when the link cannot be followed.
+bool follow_link(const char* path, kvo::string8& target, replace_outcome& outcome) {
+    target.assign(path, kvo::whole_text);
+    struct stat status;
+    if (file_calls.lstat(path, &status) != 0) {
+        if (errno == ENOENT) return true;
+        fail(outcome, message::failed_read, path, errno);
+        return false;
+    }
+    if (!S_ISLNK(status.st_mode)) return true;
+    char* real = file_calls.realpath(path, nullptr);
+    // A link that names no file is replaced by the file itself, as it
+    // always was.
+    if (!real && errno != ENOENT) {
+        fail(outcome, message::failed_follow_link, path, errno);
+        return false;
+    }
+    if (real) target.assign(real, kvo::whole_text);
+    std::free(real);
+    return true;
+}
+
+enum class new_file { written, owner_not_kept, failed };
+
+// Writes the new bytes into the new file, gives it the old file's mode
+// (old_file null: the mode a new file gets) and owner, flushes it to the
+// disk and closes it; the reason for a failure in outcome.
+new_file write_new_file(int file, const char* path, const std::uint8_t* bytes, std::size_t length,
+                        const struct stat* old_file, replace_outcome& outcome) {
+    mode_t mask = umask(0);
+    umask(mask);
+    new_file made = new_file::failed;
+    if (!write_all(file, bytes, length))
+        fail(outcome, message::failed_write_beside, path, errno);
+    else if (file_calls.fchmod(file, old_file ? old_file->st_mode & 07777 : 0666 & ~mask) != 0)
+        fail(outcome, message::failed_permissions_beside, path, errno);
+    // The old file's owner, where it was another's: should it not be kept,
+    // the file is rewritten in place, which keeps it.
+    else if (old_file && (old_file->st_uid != geteuid() || old_file->st_gid != getegid()) &&
+             file_calls.fchown(file, old_file->st_uid, old_file->st_gid) != 0)
+        made = new_file::owner_not_kept;
+    else if (file_calls.fsync(file) != 0)
+        fail(outcome, message::failed_flush_beside, path, errno);
+    else
+        made = new_file::written;
+    // close releases the descriptor even when it reports an error.
+    if (file_calls.close(file) != 0 && made == new_file::written) {
+        made = new_file::failed;
+        fail(outcome, message::failed_write_beside, path, errno);
+    }
+    return made;
+}
+
 }  // namespace
 
 void replace_file(const char* path, const std::uint8_t* bytes, std::size_t length, const file_before* before,
@@ -256,21 +316,10 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
     outcome.status = replace_status::failed;
     outcome.for_want_of_rights = false;
     outcome.file_left_changed = false;
-    // Through a symbolic link, the file it names is saved and the link kept.
     kvo::string8 resolved;
-    resolved.assign(path, kvo::whole_text);
-    struct stat status;
-    if (file_calls.lstat(path, &status) != 0) {
-        if (errno != ENOENT) return fail(outcome, message::failed_read, path, errno);
-    } else if (S_ISLNK(status.st_mode)) {
-        char* real = file_calls.realpath(path, nullptr);
-        // A link that names no file is replaced by the file itself, as it
-        // always was.
-        if (!real && errno != ENOENT) return fail(outcome, message::failed_follow_link, path, errno);
-        if (real) resolved.assign(real, kvo::whole_text);
-        std::free(real);
-    }
+    if (!follow_link(path, resolved, outcome)) return;
     const char* target = resolved.get_text();
+    struct stat status;
     bool exists = file_calls.stat(target, &status) == 0;
     // Only a missing file may be made anew: one that cannot be looked at
     // would lose its mode and owner.
@@ -285,9 +334,7 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
     // Compared before any new file is made, so that a change made while the
     // edit was prepared leaves nothing to remove, and again just before the
     // swap.
-    comparison compared = before ? compare_with(target, *before, outcome.reason) : comparison::unchanged;
-    if (compared == comparison::changed) outcome.status = replace_status::changed_meanwhile;
-    if (compared != comparison::unchanged) return;
+    if (!still_as_read(target, before, outcome)) return;
     static constexpr char suffix[] = ".new-XXXXXX";
     growable<char> temporary;
     temporary.append(target, std::strlen(target));
@@ -301,37 +348,16 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
         folder_of(target, folder);
         return fail(outcome, message::failed_folder, folder.get_text(), error);
     }
-    mode_t mask = umask(0);
-    umask(mask);
-    bool owner_kept = true, written = false;
-    if (!write_all(file, bytes, length))
-        fail(outcome, message::failed_write_beside, path, errno);
-    else if (file_calls.fchmod(file, exists ? status.st_mode & 07777 : 0666 & ~mask) != 0)
-        fail(outcome, message::failed_permissions_beside, path, errno);
-    // The old file's owner, where it was another's: should it not be kept,
-    // the file is rewritten in place, which keeps it.
-    else if (exists && (status.st_uid != geteuid() || status.st_gid != getegid()) &&
-             file_calls.fchown(file, status.st_uid, status.st_gid) != 0)
-        owner_kept = false;
-    else if (file_calls.fsync(file) != 0)
-        fail(outcome, message::failed_flush_beside, path, errno);
-    else
-        written = true;
-    // close releases the descriptor even when it reports an error.
-    if (file_calls.close(file) != 0 && written) {
-        written = false;
-        fail(outcome, message::failed_write_beside, path, errno);
-    }
-    if (written && before && (compared = compare_with(target, *before, outcome.reason)) != comparison::unchanged) {
-        if (compared == comparison::changed) outcome.status = replace_status::changed_meanwhile;
-    } else if (written && file_calls.rename(temporary.data(), target) != 0) {
+    new_file made = write_new_file(file, path, bytes, length, exists ? &status : nullptr, outcome);
+    if (made == new_file::written && still_as_read(target, before, outcome)) {
+        if (file_calls.rename(temporary.data(), target) == 0) {
+            outcome.status = replace_status::replaced;
+            return;
+        }
         fail(outcome, message::failed_swap, path, errno);
-    } else if (written) {
-        outcome.status = replace_status::replaced;
-        return;
     }
     file_calls.unlink(temporary.data());
-    if (!owner_kept) rewrite_where_it_lies(path, target, bytes, length, before, 0, outcome);
+    if (made == new_file::owner_not_kept) rewrite_where_it_lies(path, target, bytes, length, before, 0, outcome);
 }
 
 bool virtual_store_copy(const char*, kvo::string8&) { return false; }
@@ -349,16 +375,5 @@ void describe_error(unsigned long code, kvo::string8& out) {
 }
 
 folder_answer folder_exists(const char*) { return folder_answer::cannot_judge; }
-
-bool ansi_is_utf8() { return false; }
-
-void ansi_to_utf8(const char* ansi, kvo::string8& out) {
-    out.assign("", kvo::whole_text);
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(ansi); *c; ++c) {
-        char bytes[3];
-        std::size_t length = put_utf8(code_page_1252_unit(*c), bytes);
-        out.append(bytes, length);
-    }
-}
 
 }  // namespace settings_system

@@ -9,54 +9,66 @@
 #include <cstring>
 #include <new>
 
-#include "settings_file/document.h"
+#include "platform/wide_text.h"
 #include "settings_file/in_place.h"
 #include "settings_file/system.h"
 #include "settings_file/system_win32.h"
-#include "settings_file/wide_text.h"
-
-void units_from_ansi(const std::uint8_t* bytes, std::size_t length, growable<std::uint16_t>& out) {
-    if (length == 0) return;
-    int units = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), static_cast<int>(length),
-                                    nullptr, 0);
-    if (units <= 0) return;
-    growable<wchar_t> wide;
-    wide.resize(static_cast<std::size_t>(units));
-    MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), static_cast<int>(length), wide.data(), units);
-    for (int i = 0; i < units; ++i) out.push(static_cast<std::uint16_t>(wide[i]));
-}
-
-bool ansi_from_units(const std::uint16_t* units, std::size_t length, growable<std::uint8_t>& out) {
-    if (length == 0) return true;
-    auto* wide = reinterpret_cast<const wchar_t*>(units);
-    // For UTF-8 as the ANSI code page (65001), WideCharToMultiByte refuses
-    // the best-fit flag and the used-default report: the round trip below
-    // decides alone.
-    bool utf8 = GetACP() == CP_UTF8;
-    DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    BOOL substituted = FALSE;
-    BOOL* used_default = utf8 ? nullptr : &substituted;
-    int bytes = WideCharToMultiByte(CP_ACP, flags, wide, static_cast<int>(length), nullptr, 0, nullptr, used_default);
-    if (bytes <= 0 || substituted) return false;
-    growable<std::uint8_t> ansi;
-    ansi.resize(static_cast<std::size_t>(bytes));
-    WideCharToMultiByte(CP_ACP, flags, wide, static_cast<int>(length), reinterpret_cast<char*>(ansi.data()), bytes,
-                        nullptr, used_default);
-    // Only what reads back as the same characters counts as held.
-    growable<std::uint16_t> back;
-    units_from_ansi(ansi.data(), ansi.size(), back);
-    if (substituted || back.size() != length || std::memcmp(back.data(), units, length * 2) != 0) return false;
-    out.append(ansi.data(), ansi.size());
-    return true;
-}
-
-std::size_t ansi_bytes(const char* utf8) {
-    wide_text wide(utf8);
-    int bytes = WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, nullptr, 0, nullptr, nullptr);
-    return bytes > 0 ? static_cast<std::size_t>(bytes - 1) : 0;
-}
 
 namespace settings_system {
+
+// The ANSI code page through the system's conversions, which the profile
+// functions use.
+class system_code_page final : public code_page {
+public:
+    void decode(const std::uint8_t* bytes, std::size_t length, growable<std::uint16_t>& out) const override {
+        if (length == 0) return;
+        int units = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), static_cast<int>(length),
+                                        nullptr, 0);
+        if (units <= 0) return;
+        growable<wchar_t> wide;
+        wide.resize(static_cast<std::size_t>(units));
+        MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), static_cast<int>(length), wide.data(),
+                            units);
+        for (int i = 0; i < units; ++i) out.push(static_cast<std::uint16_t>(wide[i]));
+    }
+
+    bool encode(const std::uint16_t* units, std::size_t length, growable<std::uint8_t>& out) const override {
+        if (length == 0) return true;
+        auto* wide = reinterpret_cast<const wchar_t*>(units);
+        // For UTF-8 as the ANSI code page (65001), WideCharToMultiByte refuses
+        // the best-fit flag and the used-default report: the round trip below
+        // decides alone.
+        bool utf8 = is_utf8();
+        DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+        BOOL substituted = FALSE;
+        BOOL* used_default = utf8 ? nullptr : &substituted;
+        int bytes =
+            WideCharToMultiByte(CP_ACP, flags, wide, static_cast<int>(length), nullptr, 0, nullptr, used_default);
+        if (bytes <= 0 || substituted) return false;
+        growable<std::uint8_t> ansi;
+        ansi.resize(static_cast<std::size_t>(bytes));
+        WideCharToMultiByte(CP_ACP, flags, wide, static_cast<int>(length), reinterpret_cast<char*>(ansi.data()), bytes,
+                            nullptr, used_default);
+        // Only what reads back as the same characters counts as held.
+        growable<std::uint16_t> back;
+        decode(ansi.data(), ansi.size(), back);
+        if (substituted || back.size() != length || std::memcmp(back.data(), units, length * 2) != 0) return false;
+        out.append(ansi.data(), ansi.size());
+        return true;
+    }
+
+    std::size_t lossy_length(const char* utf8) const override {
+        wide_text wide(utf8);
+        int bytes = WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, nullptr, 0, nullptr, nullptr);
+        return bytes > 0 ? static_cast<std::size_t>(bytes - 1) : 0;
+    }
+
+    bool is_utf8() const override { return GetACP() == CP_UTF8; }
+};
+
+const system_code_page system_page;
+
+const code_page& ansi_code_page() { return system_page; }
 
 namespace {
 
@@ -261,6 +273,75 @@ void remove_made_file(const wide_text& made) {
     if (!DeleteFileW(made.get())) DeleteFileW(made.get());
 }
 
+// The names a save uses, each in the long form where it needs it: the
+// file's own, the new file's beside it while it is written, and the old
+// file's while ReplaceFileW puts the new one in its place.
+struct save_names {
+    explicit save_names(const char* path) {
+        DWORD process = GetCurrentProcessId(), ticks = GetTickCount();
+        wchar_t suffix[40] = {};
+        long_form(path, L"", target);
+        _snwprintf(suffix, 39, L".new-%lu-%lu", process, ticks);
+        long_form(path, suffix, temporary);
+        _snwprintf(suffix, 39, L".old-%lu-%lu", process, ticks);
+        long_form(path, suffix, backup);
+    }
+
+    wide_text target, temporary, backup;
+};
+
+// Writes the new bytes into the new file, flushes it to the disk and closes
+// it; false, with the reason in outcome, when it fails.
+bool write_new_file(HANDLE file, const char* path, const std::uint8_t* bytes, std::size_t length,
+                    replace_outcome& outcome) {
+    unsigned long write_error = 0;
+    bool written = false;
+    if (!write_all(file, bytes, length, write_error))
+        fail(outcome, message::failed_write_beside, path, write_error);
+    else if (!FlushFileBuffers(file))
+        fail(outcome, message::failed_flush_beside, path, GetLastError());
+    else
+        written = true;
+    CloseHandle(file);
+    return written;
+}
+
+// Puts the new file in the old one's place; false, with the reason in
+// outcome, when it fails. ReplaceFileW keeps the old file's permissions,
+// owner, attributes and streams; a file that did not exist is moved there.
+bool swap_in(const char* path, const save_names& names, bool exists, replace_outcome& outcome) {
+    constexpr DWORD move_flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    if (!exists) {
+        if (MoveFileExW(names.temporary.get(), names.target.get(), move_flags)) {
+            outcome.status = replace_status::replaced;
+            return true;
+        }
+        fail(outcome, message::failed_swap, path, GetLastError());
+        return false;
+    }
+    // Should ReplaceFileW fail halfway, the old file lies under the backup
+    // name and is put back, so that the file is never missing.
+    if (ReplaceFileW(names.target.get(), names.temporary.get(), names.backup.get(), 0, nullptr, nullptr)) {
+        remove_made_file(names.backup);
+        outcome.status = replace_status::replaced;
+        return true;
+    }
+    DWORD error = GetLastError();
+    fail(outcome, message::failed_swap, path, error);
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 &&
+        !MoveFileExW(names.backup.get(), names.target.get(), MOVEFILE_WRITE_THROUGH)) {
+        // Neither name could be given back: the old bytes stay under the
+        // backup's, and the message names it.
+        kvo::string8 kept_as;
+        utf8_from_wide(names.backup.get(), kept_as);
+        kvo::string8 failure;
+        failure.assign(outcome.reason.get_text(), kvo::whole_text);
+        put_message(outcome.reason, message::failed_kept_as, failure.get_text(), kept_as.get_text());
+        outcome.file_left_changed = true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void rewrite_open_file(HANDLE file, const char* path, const std::uint8_t* old_bytes, std::size_t old_length,
@@ -283,15 +364,8 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
     outcome.status = replace_status::failed;
     outcome.for_want_of_rights = false;
     outcome.file_left_changed = false;
-    wchar_t suffix[40];
-    _snwprintf(suffix, 39, L".new-%lu-%lu", GetCurrentProcessId(), GetTickCount());
-    suffix[39] = 0;
-    wide_text target, temporary, backup;
-    long_form(path, L"", target);
-    long_form(path, suffix, temporary);
-    suffix[1] = L'o', suffix[2] = L'l', suffix[3] = L'd';  // ".old-...": the old file while ReplaceFileW works
-    long_form(path, suffix, backup);
-    DWORD attributes = GetFileAttributesW(target.get());
+    save_names names(path);
+    DWORD attributes = GetFileAttributesW(names.target.get());
     bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     // Only a missing file may be made anew: one whose attributes cannot be
     // read would lose them.
@@ -302,67 +376,28 @@ void replace_file(const char* path, const std::uint8_t* bytes, std::size_t lengt
         put_message(outcome.reason, message::read_only, path);
         return;
     }
-    remove_stale_temporaries(target);
+    remove_stale_temporaries(names.target);
     // Compared before any new file is made, so that a change made while the
     // edit was prepared leaves nothing to remove, and again just before the
     // swap.
-    comparison compared = before ? compare_with(path, *before, outcome.reason) : comparison::unchanged;
-    if (compared == comparison::changed) outcome.status = replace_status::changed_meanwhile;
-    if (compared != comparison::unchanged) return;
-    HANDLE file = CreateFileW(temporary.get(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (!still_as_read(path, before, outcome)) return;
+    HANDLE file = CreateFileW(names.temporary.get(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error = GetLastError();
         if (error == ERROR_ACCESS_DENIED && exists)
-            return rewrite_where_it_lies(path, target, bytes, length, before, error, outcome);
+            return rewrite_where_it_lies(path, names.target, bytes, length, before, error, outcome);
         kvo::string8 folder;
         folder_of(path, folder);
         return fail(outcome, message::failed_folder, folder.get_text(), error);
     }
-    unsigned long write_error = 0;
-    bool written = false;
-    if (!write_all(file, bytes, length, write_error))
-        fail(outcome, message::failed_write_beside, path, write_error);
-    else if (!FlushFileBuffers(file))
-        fail(outcome, message::failed_flush_beside, path, GetLastError());
-    else
-        written = true;
-    CloseHandle(file);
+    bool written = write_new_file(file, path, bytes, length, outcome);
     // ReplaceFileW carries the old file's attributes over on Windows; set
     // here too, they stay wherever it does not.
     constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    if (written && exists && (attributes & kept)) SetFileAttributesW(temporary.get(), attributes & kept);
-    if (written && before && (compared = compare_with(path, *before, outcome.reason)) != comparison::unchanged) {
-        if (compared == comparison::changed) outcome.status = replace_status::changed_meanwhile;
-    } else if (written && exists) {
-        // ReplaceFileW keeps the old file's permissions, owner, attributes
-        // and streams. Should it fail halfway, the old file lies under the
-        // backup name and is put back, so that the file is never missing.
-        if (ReplaceFileW(target.get(), temporary.get(), backup.get(), 0, nullptr, nullptr)) {
-            remove_made_file(backup);
-            outcome.status = replace_status::replaced;
-            return;
-        }
-        error = GetLastError();
-        fail(outcome, message::failed_swap, path, error);
-        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 &&
-            !MoveFileExW(backup.get(), target.get(), MOVEFILE_WRITE_THROUGH)) {
-            // Neither name could be given back: the old bytes stay under
-            // the backup's, and the message names it.
-            kvo::string8 kept_as;
-            utf8_from_wide(backup.get(), kept_as);
-            kvo::string8 failure;
-            failure.assign(outcome.reason.get_text(), kvo::whole_text);
-            put_message(outcome.reason, message::failed_kept_as, failure.get_text(), kept_as.get_text());
-            outcome.file_left_changed = true;
-        }
-    } else if (written) {
-        if (MoveFileExW(temporary.get(), target.get(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            outcome.status = replace_status::replaced;
-            return;
-        }
-        fail(outcome, message::failed_swap, path, GetLastError());
-    }
-    remove_made_file(temporary);
+    if (written && exists && (attributes & kept)) SetFileAttributesW(names.temporary.get(), attributes & kept);
+    if (written && still_as_read(path, before, outcome) && swap_in(path, names, exists, outcome)) return;
+    remove_made_file(names.temporary);
 }
 
 bool virtual_store_copy(const char* path, kvo::string8& copy) {
@@ -443,29 +478,11 @@ void describe_error(unsigned long code, kvo::string8& out) {
 folder_answer folder_exists(const char* path) {
     // Beyond MAX_PATH the long form, so that such a path is looked up rather
     // than refused, and "no such folder" is true when it is said.
-    kvo::string8 long_form;
-    if (std::strlen(path) >= MAX_PATH) {
-        bool drive = ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':' && path[2] == '\\';
-        bool share = path[0] == '\\' && path[1] == '\\' && path[2] != '?' && path[2] != '.';
-        if (drive) {
-            long_form.assign("\\\\?\\", kvo::whole_text);
-        } else if (share) {
-            long_form.assign("\\\\?\\UNC", kvo::whole_text);
-            ++path;
-        }
-    }
-    long_form.append(path, kvo::whole_text);
-    wide_text wide(long_form.get_text());
+    wide_text wide;
+    long_form(path, L"", wide);
     DWORD attributes = GetFileAttributesW(wide.get());
     bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     return folder ? folder_answer::exists : folder_answer::missing;
-}
-
-bool ansi_is_utf8() { return GetACP() == CP_UTF8; }
-
-void ansi_to_utf8(const char* ansi, kvo::string8& out) {
-    wide_text wide(ansi, CP_ACP);
-    utf8_from_wide(wide.get(), out);
 }
 
 }  // namespace settings_system

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "settings_file/growable.h"
 #include "settings_file/system.h"
+#include "text/growable.h"
 #include "text/string8.h"
 
 namespace settings_system {

@@ -3,15 +3,8 @@
 #include <cstring>
 
 #include "explorer/launch.h"
-#include "settings_file/document.h"
 #include "text/search.h"
 #include "text/utf16_length.h"
-
-namespace {
-
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
 
 std::size_t distance_ignoring_case(const char* a, const char* b) {
     constexpr std::size_t longest = 64;
@@ -51,11 +44,13 @@ const setting_key* nearest_known_key(const char* name) {
     return nearest;
 }
 
+bool same_choice(const setting_key& key, const char* value, const char* choice) {
+    return key.any_letter_case ? equals_ignoring_case(value, choice) : std::strcmp(value, choice) == 0;
+}
+
 bool is_offered(const setting_key& key, const char* value) {
-    for (std::size_t i = 0; i < key.choice_count; ++i) {
-        const char* choice = key.choices[i].value;
-        if (key.any_letter_case ? equals_ignoring_case(value, choice) : std::strcmp(value, choice) == 0) return true;
-    }
+    for (std::size_t i = 0; i < key.choice_count; ++i)
+        if (same_choice(key, value, key.choices[i].value)) return true;
     return false;
 }
 
@@ -80,7 +75,7 @@ bool value_refusal::operator()(const setting_key& key, const char* value) {
     case value_kind::text: {
         // The component reads the label into a buffer of bytes in the ANSI
         // code page; a longer one is cut, perhaps inside a character.
-        std::size_t bytes = ansi_bytes(value);
+        std::size_t bytes = ansi_.lossy_length(value);
         if (bytes <= key.longest) return false;
         too_long(bytes);
         return refuse(message::refused_label_length);

@@ -12,6 +12,7 @@
 
 #include "explorer/settings.h"
 #include "settings_file/messages.h"
+#include "text/code_page.h"
 
 // The key of that name (ASCII letter case ignored), or null.
 const setting_key* known_key(const char* name);
@@ -27,14 +28,20 @@ std::size_t distance_ignoring_case(const char* a, const char* b);
 // be written.
 class value_refusal {
 public:
+    // ansi: the code page a label is read in.
+    explicit value_refusal(const code_page& ansi) : ansi_(ansi) {}
     bool operator()(const setting_key& key, const char* value);
     const finding& why() const { return why_; }
 
 private:
+    const code_page& ansi_;
     finding why_{};
     decimal limit_{0}, count_{0};
     kvo::string8 list_;
 };
 
+// Whether value is choice, as the key compares them: in any letter case
+// where the key says so.
+bool same_choice(const setting_key& key, const char* value, const char* choice);
 // Whether value is one of key's choices, as the key compares them.
 bool is_offered(const setting_key& key, const char* value);

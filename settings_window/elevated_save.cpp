@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "explorer/settings.h"
+#include "platform/wide_text.h"
 #include "settings_file/save.h"
 #include "settings_file/system.h"
 #include "settings_file/system_win32.h"
-#include "settings_file/wide_text.h"
 #include "settings_window/words.h"
 
 namespace {
@@ -120,7 +120,7 @@ save_status save_open_file(HANDLE file, const char* path, const setting_change* 
     }
     if (file_refused(path, bytes, reason)) return save_refused;
     growable<std::uint8_t> edited;
-    set_values(bytes.data(), bytes.size(), changes, count, edited);
+    set_values(bytes.data(), bytes.size(), changes, count, settings_system::ansi_code_page(), edited);
     settings_system::replace_outcome outcome;
     settings_system::rewrite_open_file(file, path, bytes.data(), bytes.size(), edited.data(), edited.size(), outcome);
     if (outcome.status == settings_system::replace_status::replaced_in_place) return save_done;

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/wide_text.h"
 #include "settings_file/messages.h"
-#include "settings_file/wide_text.h"
+#include "settings_file/values.h"
 #include "settings_window/ids.h"
 #include "settings_window/words.h"
-#include "text/search.h"
 
 namespace {
 
@@ -19,10 +19,6 @@ public:
 private:
     kvo::string8 text_;
 };
-
-bool same_choice(const setting_key& key, const char* value, const char* choice) {
-    return key.any_letter_case ? equals_ignoring_case(value, choice) : std::strcmp(value, choice) == 0;
-}
 
 void add_entry(HWND list, const char* text) {
     SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide_text(text).get()));

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/wide_text.h"
 #include "settings_file/messages.h"
-#include "settings_file/wide_text.h"
 
 // SETTINGS_WINDOW_LANGUAGES, made from languages/*.txt at build time.
 #include "language_files.h"

@@ -2,9 +2,9 @@
 
 #include <shellapi.h>
 
+#include "platform/wide_text.h"
 #include "settings_file/save.h"
 #include "settings_file/system.h"
-#include "settings_file/wide_text.h"
 #include "settings_window/elevated_save.h"
 #include "settings_window/form.h"
 #include "settings_window/ids.h"

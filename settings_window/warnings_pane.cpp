@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "platform/wide_text.h"
 #include "settings_file/findings.h"
 #include "settings_file/save.h"
 #include "settings_file/system.h"
 #include "settings_file/values.h"
-#include "settings_file/wide_text.h"
 #include "settings_window/form.h"
 #include "settings_window/ids.h"
 #include "settings_window/words.h"
@@ -37,7 +37,7 @@ void describe_edit(const edit_result& result, const growable<std::uint8_t>& byte
     }
     if (result.decoded_as_utf8) {
         kvo::string8 lines, line;
-        lines_read_as_utf8(bytes.data(), bytes.size(), lines);
+        lines_read_as_utf8(bytes.data(), bytes.size(), settings_system::ansi_code_page(), lines);
         const char* encoding = encoding_name(result.after);
         append_message(sentence(message::saved_from_utf8), &encoding, 1, 0, line);
         append_line(shown, line.get_text());
@@ -116,7 +116,8 @@ __declspec(noinline) void show_warnings(HWND dialog, const window_state& state) 
     pending p;
     collect(dialog, state, p);
     kvo::string8 shown;
-    value_refusal refused;
+    const code_page& ansi = settings_system::ansi_code_page();
+    value_refusal refused(ansi);
     for (std::size_t i = 0; i < p.count; ++i) {
         const setting_key& key = *known_key(p.changes[i].key);
         if (!refused(key, p.changes[i].value)) continue;
@@ -137,7 +138,7 @@ __declspec(noinline) void show_warnings(HWND dialog, const window_state& state) 
         append_line(shown, reason.get_text());
     } else {
         if (p.count > 0)
-            describe_edit(set_values(bytes.data(), bytes.size(), p.changes, p.count, edited), bytes, shown);
+            describe_edit(set_values(bytes.data(), bytes.size(), p.changes, p.count, ansi, edited), bytes, shown);
         else
             edited.append(bytes.data(), bytes.size());
         show_findings(edited, shown);

@@ -1,7 +1,7 @@
 #include "settings_window/words.h"
 
+#include "platform/wide_text.h"
 #include "settings_file/messages.h"
-#include "settings_file/wide_text.h"
 #include "settings_window/language.h"
 
 void append_words(window_message id, kvo::string8& out, const char* first, const char* second) {

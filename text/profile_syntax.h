@@ -5,8 +5,8 @@
 //  - a file that starts with a byte-order mark is UTF-8 or UTF-16 (either
 //    byte order); any other is the ANSI code page;
 //  - blanks are space, tab, LF, vertical tab, form feed and CR;
-//  - names match with ASCII letters folded to lower case, every other
-//    character exact.
+//  - names match with ASCII letters folded to lower case (fold, in
+//    text/search.h), every other character exact.
 #pragma once
 
 #include <cstddef>
@@ -29,7 +29,5 @@ inline byte_order_mark read_byte_order_mark(const unsigned char* bytes, std::siz
 }
 
 inline bool is_blank(std::uint16_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-inline std::uint16_t fold(std::uint16_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<std::uint16_t>(c - 'A' + 'a') : c; }
 
 }  // namespace profile_syntax

@@ -52,10 +52,6 @@ std::size_t find_last(const char* text, const char* pattern, std::size_t start) 
     }
 }
 
-namespace {
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
-
 bool equals_ignoring_case(const char* value, const char* keyword) {
     for (;; ++value, ++keyword) {
         if (fold(*value) != fold(*keyword)) return false;

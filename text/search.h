@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 constexpr std::size_t not_found = ~std::size_t(0);
 
@@ -18,6 +19,12 @@ std::size_t find_first(const char* text, const char* pattern, std::size_t start)
 // Last match that begins at or before start; a start of not_found means the
 // end of the text.
 std::size_t find_last(const char* text, const char* pattern, std::size_t start);
+
+// An ASCII letter in lower case; every other character (a byte, a UTF-16
+// unit) as it is.
+inline std::uint16_t fold(std::uint16_t c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<std::uint16_t>(c - 'A' + 'a') : c;
+}
 
 // Whole text, ASCII letter case ignored, every other byte exact.
 bool equals_ignoring_case(const char* value, const char* keyword);

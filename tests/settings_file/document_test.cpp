@@ -9,6 +9,7 @@
 
 #include "platform/profile_reader.h"
 #include "settings_file/document.h"
+#include "settings_file/system.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::string utf16(const std::u16string& text, bool big_endian = false) {
 std::string edited(const std::string& before, std::vector<setting_change> changes, edit_result* result = nullptr) {
     growable<std::uint8_t> out;
     edit_result r = set_values(reinterpret_cast<const std::uint8_t*>(before.data()), before.size(), changes.data(),
-                               changes.size(), out);
+                               changes.size(), settings_system::ansi_code_page(), out);
     if (result) *result = r;
     return std::string(reinterpret_cast<const char*>(out.data()), out.size());
 }
@@ -108,6 +109,42 @@ TEST(settings_document, edits_keep_every_other_byte) {
         EXPECT_EQ(edited(r.before, r.changes, &result), r.after);
         EXPECT_EQ(result.after, r.encoding_after);
         EXPECT_EQ(result.header_rewritten, r.header_rewritten);
+    }
+}
+
+// The lines that Windows reads as ANSI text though their bytes are UTF-8:
+// those of the section as Windows finds it, or every one of the file.
+TEST(settings_document, lines_beyond_ascii_of_a_utf8_file) {
+    const lines_wanted section = lines_wanted::windows_section, whole_file = lines_wanted::whole_file;
+    struct row {
+        const char* name;
+        std::string file;
+        lines_wanted which;
+        std::vector<std::string> lines;
+    } rows[] = {
+        {"the section's lines beyond ASCII, each from its first non-blank",
+         "[krelvashimon]\r\n menu=Café\r\nroot=1\r\n\t; Ж\r\n", section, {"menu=Café", "; Ж"}},
+        {"a name that Windows ends at the first \"]\"", "[krelvashimon]x]\nmenu=Café\n", section, {"menu=Café"}},
+        {"a header without \"]\" is the section to Windows", "[krelvashimon\nmenu=Café\n", section, {"menu=Café"}},
+        {"blanks around the name", "[ krelvashimon ]\nmenu=Ж\n", section, {"menu=Ж"}},
+        {"a \"[\" line without \"]\" ends the section", "[krelvashimon]\nmenu=A\n[Ж\nx=Ж\n", section, {}},
+        {"only the first section of the name", "[krelvashimon]\nmenu=A\n[other]\nx=Ж\n[KRELVASHIMON]\nmenu=Ж\n",
+         section, {}},
+        {"a line's text ends at a NUL", std::string("[krelvashimon]\nmenu=A") + '\0' + "Ж\nroot=Ж\n", section, {"root=Ж"}},
+        {"every line of the file, whole", "; Ж\n[krelvashimon]\n  menu=Ж\nroot=1\n[other]\nx=Ж", whole_file,
+         {"; Ж", "  menu=Ж", "x=Ж"}},
+        {"none in ANSI text", "[krelvashimon]\nmenu=Caf\xE9\n", section, {}},
+        {"none in UTF-8 with its mark", "\xEF\xBB\xBF[krelvashimon]\nmenu=Ж\n", whole_file, {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto bytes = reinterpret_cast<const std::uint8_t*>(r.file.data());
+        growable<byte_range> found;
+        lines_beyond_ascii(bytes, r.file.size(), settings_system::ansi_code_page(), r.which, found);
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            lines.emplace_back(r.file, found[i].start, found[i].end - found[i].start);
+        EXPECT_EQ(lines, r.lines);
     }
 }
 

@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "settings_file/growable.h"
 #include "settings_file/save.h"
 #include "settings_file/system.h"
+#include "text/growable.h"
 #include "text/string8.h"
 
 namespace save_fault_sweep {

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "settings_file/wide_text.h"
+#include "platform/wide_text.h"
 #include "tests/support/import_table.h"
 #include "tests/settings_file/save_fault_sweep.h"
 

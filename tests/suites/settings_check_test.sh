@@ -234,6 +234,12 @@ row "a header without ]: the section to Windows, none to Wine" $'[krelvashimon\n
 row "a header with two ]: Windows ends the name at the first" $'[krelvashimon]x]\nmenu=A\n' \
   'warning: [krelvashimon]x]: Windows ends a section'"'"'s name at the first "]" and reads it as [krelvashimon], Wine at the last and reads another section; set and the settings window write it as [krelvashimon]' \
   'warning: no section [krelvashimon], so every key takes its default; did you mean [krelvashimon]x]?'
+row "UTF-8 without a mark under a header with two ]: each line beyond ASCII of the section Windows reads" \
+  $'[krelvashimon]x]\nmenu=Café\npath=:MyComputer\n  ; Ж\n[other]\nx=Ж\n' \
+  'warning: [krelvashimon]x]: Windows ends a section'"'"'s name at the first "]" and reads it as [krelvashimon], Wine at the last and reads another section; set and the settings window write it as [krelvashimon]' \
+  'warning: menu=Café: the file is UTF-8 without a byte-order mark, which is read as ANSI text, so the component reads menu=CafÃ©; save the file as UTF-16 (Notepad'"'"'s "UTF-16 LE", "Unicode" before Windows 10), or let set or the settings window convert it' \
+  'warning: ; Ж: the file is UTF-8 without a byte-order mark, which is read as ANSI text, so the component reads ; Ð–; save the file as UTF-16 (Notepad'"'"'s "UTF-16 LE", "Unicode" before Windows 10), or let set or the settings window convert it' \
+  'warning: no section [krelvashimon], so every key takes its default; did you mean [krelvashimon]x]?'
 head -c $((1024 * 1024 + 1)) /dev/zero | tr '\0' ';' >"$work/krelvashimon.ini"
 on_32bit=1 row "a file over 1 MiB" =keep "status: 2" "error: is larger than 1 MiB, which no settings file is"
 row "lines without =" $'[krelvashimon]\nshow maximize\n# comment\nnothing here\n[other]\nnot ours\n' \

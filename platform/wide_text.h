@@ -1,6 +1,6 @@
-// Text between UTF-8 (or the ANSI code page) and the UTF-16 of Windows' wide
-// calls, for the Windows programs: the host program, the settings writer and
-// the settings window. The component keeps its own bounded conversions.
+// Text between UTF-8 and the UTF-16 of Windows' wide calls, for the Windows
+// programs: the host program, the settings writer and the settings window.
+// The component keeps its own bounded conversions.
 //
 // Invariants: get() is always a terminated string; text that does not
 // convert gives an empty one. Running out of memory raises std::bad_alloc.
@@ -10,16 +10,16 @@
 
 #include <cwchar>
 
-#include "settings_file/growable.h"
+#include "text/growable.h"
 #include "text/string8.h"
 
 class wide_text {
 public:
     wide_text() { units_.resize(1); }
-    explicit wide_text(const char* text, UINT code_page = CP_UTF8) {
-        int units = MultiByteToWideChar(code_page, 0, text, -1, nullptr, 0);
+    explicit wide_text(const char* text) {
+        int units = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
         units_.resize(units > 0 ? static_cast<std::size_t>(units) : 1);
-        if (units > 0) MultiByteToWideChar(code_page, 0, text, -1, units_.data(), units);
+        if (units > 0) MultiByteToWideChar(CP_UTF8, 0, text, -1, units_.data(), units);
     }
     const wchar_t* get() const { return units_.data(); }
     wchar_t* data() { return units_.data(); }
