@@ -81,7 +81,7 @@ if [ "$kind" = language ]; then
     [ "$(number MajorSubsystemVersion).$(number MinorSubsystemVersion)" = 5.1 ] ||
       fail "subsystem version $(field MajorSubsystemVersion).$(field MinorSubsystemVersion), want 5.1"
   fi
-  echo "ok: $format language file $(basename "$image"), no code, no imports," \
+  echo "summary: ok: $format language file $(basename "$image"), no code, no imports," \
     "system $(field MajorOperatingSystemVersion).$(field MinorOperatingSystemVersion), $(stat -c %s "$image") bytes"
   exit 0
 fi
@@ -142,7 +142,7 @@ else
   [ "$own_size" -ge $((0x94)) ] && [ "$header_size" -eq "$own_size" ] ||
     fail "load configuration sizes: $header_size in the header, $own_size its own"
 fi
-echo "ok: $format $kind $(basename "$image"), imports: $(awk '{print $1}' <<<"$imports" | sort -u | tr '\n' ' ')" \
+echo "summary: ok: $format $kind $(basename "$image"), imports: $(awk '{print $1}' <<<"$imports" | sort -u | tr '\n' ' ')" \
   "system $(field MajorOperatingSystemVersion).$(field MinorOperatingSystemVersion)," \
   "load configuration $header_size/$own_size bytes, cookie, $(field SEHandlerCount) handlers," \
   "guard flags $(printf 0x%X "$guard_flags") with $(field GuardCFFunctionCount) functions," \

@@ -86,5 +86,5 @@ if [ "${ELEVATED_SAVE_ROWS:-all}" != once ]; then
     "! grep -q 'colour' '$work/player/krelvashimon.ini'" colour=blue
 fi
 
-echo "elevated save ($label): $((rows - failures)) of $rows rows as expected"
+echo "summary: elevated save ($label): $((rows - failures)) of $rows rows as expected"
 [ $failures -eq 0 ]

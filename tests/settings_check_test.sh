@@ -263,5 +263,5 @@ on_32bit=1 row "a settings file named in another script" =keep \
 
 others=""
 [ $left -eq 0 ] || others="; the other $left rows run on the 64-bit twin under wine64"
-echo "settings check ($label): $((rows - failures)) of $rows rows as expected$others"
+echo "summary: settings check ($label): $((rows - failures)) of $rows rows as expected$others"
 [ $failures -eq 0 ]
