@@ -9,6 +9,10 @@ language_files() {
   for text in "${1:-$ROOT}"/settings_window/languages/*.txt; do echo "languages/$(basename "$text" .txt).dll"; done
 }
 
+# with_version FILE: the text as shipped, VERSION's version where it says
+# @VERSION@.
+with_version() { sed "s/@VERSION@/$(head -1 "$ROOT/VERSION")/g" "$1"; }
+
 # size_cap NAME: the most bytes the shipped file NAME may have, from
 # cmake/size_caps.txt, which CMake reads too.
 size_cap() {
