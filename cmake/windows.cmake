@@ -136,13 +136,18 @@ add_custom_target(icon ALL DEPENDS ${KRELVASHIMON_ICON})
 # llvm-rc and handed to the linker, which makes them the image's resource
 # section. llvm-rc reads a leading "/" as a switch, so the source goes after
 # "--": a checkout under /data or /c… would otherwise be taken for /d or /c.
-#   windows_resources(TARGET RC_FILE DEPENDENCY...)
+# The manifest carries the version, so it is made in the build folder from
+# MANIFEST.in, where the resource script finds it as it finds the icon.
+#   windows_resources(TARGET RC_FILE MANIFEST DEPENDENCY...)
 find_program(LLVM_RC NAMES llvm-rc llvm-rc-14 REQUIRED)
-function(windows_resources target rc)
+function(windows_resources target rc manifest)
   get_filename_component(rc_folder ${CMAKE_SOURCE_DIR}/${rc} DIRECTORY)
+  get_filename_component(manifest_name ${manifest} NAME)
+  set(made_manifest ${CMAKE_BINARY_DIR}/${manifest_name})
+  configure_file(${CMAKE_SOURCE_DIR}/${manifest}.in ${made_manifest} @ONLY)
   set(res ${CMAKE_BINARY_DIR}/${target}.res)
   list(TRANSFORM ARGN PREPEND ${CMAKE_SOURCE_DIR}/)
-  add_custom_command(OUTPUT ${res} DEPENDS ${CMAKE_SOURCE_DIR}/${rc} ${ARGN} ${KRELVASHIMON_ICON}
+  add_custom_command(OUTPUT ${res} DEPENDS ${CMAKE_SOURCE_DIR}/${rc} ${made_manifest} ${ARGN} ${KRELVASHIMON_ICON}
                      COMMAND ${LLVM_RC} -I ${mingw_include} -I ${rc_folder} -I ${CMAKE_BINARY_DIR} -fo ${res} --
                              ${CMAKE_SOURCE_DIR}/${rc})
   add_custom_target(${target}_resources DEPENDS ${res})
@@ -211,9 +216,23 @@ else()
   set(PE_FORMAT "pei-x86-64")
 endif()
 
-# The 32-bit DLL, version details included, stays within 21 KiB.
+# size_cap(NAME VARIABLE): the most bytes the shipped file NAME may have,
+# from cmake/size_caps.txt, which the scripts read too.
+function(size_cap name variable)
+  set(caps ${CMAKE_SOURCE_DIR}/cmake/size_caps.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${caps})
+  file(STRINGS ${caps} cap REGEX "^${name}=[0-9]+$")
+  if(NOT cap)
+    message(FATAL_ERROR "no cap ${name}= in ${caps}")
+  endif()
+  string(REGEX REPLACE "^${name}=" "" cap ${cap})
+  set(${variable} ${cap} PARENT_SCOPE)
+endfunction()
+
+# The shipped, 32-bit DLL is held to its size cap.
+set(dll_largest)
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  set(dll_largest 21504)
+  size_cap(dll dll_largest)
 endif()
 add_test(NAME dll_exports_imports_machine
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/check_dll.sh $<TARGET_FILE:krelvashimon> ${PE_FORMAT} dll ${dll_largest})
@@ -230,8 +249,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
                    $<TARGET_FILE:krelvashimon-host> $<TARGET_FILE:krelvashimon-settings>)
   add_test(NAME host_program_image
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/check_dll.sh $<TARGET_FILE:krelvashimon-host> ${PE_FORMAT} program)
-  # The settings window within 88 KiB, its icon's 11 KiB included.
-  set(settings_window_largest 90112)
+  size_cap(settings_window settings_window_largest)
   add_test(NAME settings_window_image
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/check_dll.sh $<TARGET_FILE:krelvashimon-settings> ${PE_FORMAT} program
                    ${settings_window_largest})

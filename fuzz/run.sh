@@ -9,7 +9,7 @@ status=$?
 name=$(basename "$fuzzer")
 execs=$(awk '/stat::number_of_executed_units/{print $2}' "$work/log")
 cov=$(grep -o 'cov: [0-9]*' "$work/log" | tail -1)
-echo "$name: ${execs:-?} executions in ${seconds}s, ${cov:-cov: ?}"
+echo "summary: $name: ${execs:-?} executions in ${seconds}s, ${cov:-cov: ?}"
 if [ $status -ne 0 ]; then tail -40 "$work/log"; ls "$work"/crash-* 2>/dev/null && od -c "$work"/crash-* | head; fi
 [ $status -eq 0 ] || exit $status
 [ "$(find "$seeds" -type f | head -1)" ] || { echo "FAIL: no seeds in $seeds"; exit 1; }

@@ -5,8 +5,8 @@
 ; put there.
 ;
 ; scripts/package builds it:
-;   makensis -WX -DVERSION=1.31 -DSTAGE=FOLDER -DOUTFILE=FILE -DICON=ICO krelvashimon.nsi
-; (VERSION from the repository's VERSION file, as major.minor; ICON the
+;   makensis -WX -DVERSION=MAJOR.MINOR -DSTAGE=FOLDER -DOUTFILE=FILE -DICON=ICO krelvashimon.nsi
+; (MAJOR.MINOR from the repository's VERSION file; ICON the
 ; programs' icon, krelvashimon.ico in the build folder).
 ; STAGE holds krelvashimon.dll, krelvashimon-settings.exe,
 ; krelvashimon-host.exe, krelvashimon.ini, README.txt, LICENSE.txt and
@@ -16,7 +16,7 @@
 ; language of Windows, English otherwise): Modern UI's own texts, and ours
 ; from one file per language beside this one (en.nsh, de.nsh, ...).
 ;
-; Silent use: krelvashimon-1.31-installer.exe /S /D=C:\path\to\player
+; Silent use: krelvashimon-VERSION-installer.exe /S /D=C:\path\to\player
 ; Exit status: 0 installed; 1 cancelled by the user; 2 nothing changed
 ; because the folder is refused (a /D= that is no valid folder, a drive's
 ; root, the Windows folder or one inside it, a Program Files folder itself,

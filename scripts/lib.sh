@@ -9,6 +9,19 @@ language_files() {
   for text in "${1:-$ROOT}"/settings_window/languages/*.txt; do echo "languages/$(basename "$text" .txt).dll"; done
 }
 
+# with_version FILE: the text as shipped, VERSION's version where it says
+# @VERSION@.
+with_version() { sed "s/@VERSION@/$(head -1 "$ROOT/VERSION")/g" "$1"; }
+
+# size_cap NAME: the most bytes the shipped file NAME may have, from
+# cmake/size_caps.txt, which CMake reads too.
+size_cap() {
+  local cap
+  cap=$(sed -n "s/^$1=\([0-9][0-9]*\)\$/\1/p" "$ROOT/cmake/size_caps.txt")
+  [ -n "$cap" ] || { echo "no cap $1= in $ROOT/cmake/size_caps.txt" >&2; return 1; }
+  echo "$cap"
+}
+
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 # Installs the Debian packages that are not there yet: apt-get update first,
@@ -46,6 +59,22 @@ kernel_runs_32bit_code() {
   status=$?
   rm -rf "$dir"
   return $status
+}
+
+# choose_win32_way: whether 32-bit Wine runs directly or in the emulated VM
+# (doc/testing.md). Sets WIN32_WAY to direct or vm, from KRELVASHIMON_WIN32
+# when it is set, else directly where this kernel runs 32-bit code, and
+# WIN32_WAY_REASON to why; fails when KRELVASHIMON_WIN32 names no way.
+choose_win32_way() {
+  WIN32_WAY=${KRELVASHIMON_WIN32:-} WIN32_WAY_REASON="forced by KRELVASHIMON_WIN32"
+  if [ -z "$WIN32_WAY" ]; then
+    if kernel_runs_32bit_code; then WIN32_WAY=direct WIN32_WAY_REASON="this kernel runs 32-bit code"
+    else WIN32_WAY=vm WIN32_WAY_REASON="this kernel runs no 32-bit code"; fi
+  fi
+  case $WIN32_WAY in
+    direct | vm) ;;
+    *) echo "KRELVASHIMON_WIN32 must be direct or vm, not $WIN32_WAY" >&2; return 1 ;;
+  esac
 }
 
 # True when the 32-bit Wine loader is installed (Debian's wine32:i386).

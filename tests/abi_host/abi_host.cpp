@@ -546,7 +546,7 @@ void check_version(component& c) {
     } rows[] = {
         {&componentversion::report_file_name, "krelvashimon.dll"},
         {&componentversion::report_name, "krelvashimon"},
-        {&componentversion::report_version, "1.31"},
+        {&componentversion::report_version, KRELVASHIMON_VERSION},
     };
     for (const auto& row : rows) {
         receiver r;
@@ -1386,9 +1386,9 @@ int overrun_in_child_process(const char* here, bool in_emulated_vm) {
         return 1;
     }
     if (seen == ending::fast_fail_reported_as_access_violation)
-        std::printf("overrun: in the emulated VM the fast fail came as an access violation at the module's "
+        std::printf("summary: overrun: in the emulated VM the fast fail came as an access violation at the module's "
                     "int 0x29; accepted there, and ended before any handler ran\n");
-    std::printf("overrun: the process ended at once with status 0x%08lX (stack buffer overrun)\n", exit_status);
+    std::printf("summary: overrun: the process ended at once with status 0x%08lX (stack buffer overrun)\n", exit_status);
     return 0;
 }
 
@@ -1436,6 +1436,6 @@ int main(int argc, char** argv) {
     check_probe_records(probe_library);
     settings(nullptr);
 
-    std::printf("abi host (%d-bit): %d checks, %d failed\n", static_cast<int>(8 * sizeof(void*)), checks, failures);
+    std::printf("summary: abi host (%d-bit): %d checks, %d failed\n", static_cast<int>(8 * sizeof(void*)), checks, failures);
     return failures ? 1 : 0;
 }

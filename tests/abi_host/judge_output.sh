@@ -4,9 +4,9 @@
 # missing summary.
 judge_abi_host_output() {
   local unexpected
-  unexpected=$(grep -v "^abi host ($1-bit): [0-9]* checks, 0 failed\$" <<<"$2" || true)
+  unexpected=$(grep -v "^summary: abi host ($1-bit): [0-9]* checks, 0 failed\$" <<<"$2" || true)
   [ -z "$unexpected" ] || { echo "FAIL: unexpected output:"; head -40 <<<"$unexpected"; return 1; }
-  [ "$(grep -c "^abi host ($1-bit): [0-9]* checks, 0 failed\$" <<<"$2")" = 1 ] ||
+  [ "$(grep -c "^summary: abi host ($1-bit): [0-9]* checks, 0 failed\$" <<<"$2")" = 1 ] ||
     { echo "FAIL: no clean $1-bit summary"; return 1; }
 }
 
@@ -17,8 +17,8 @@ judge_abi_host_output() {
 # violation is accepted too.
 judge_overrun_output() {
   local start="overrun: 48 bytes into a 16-byte buffer"
-  local end="overrun: the process ended at once with status 0xC0000409 (stack buffer overrun)"
-  local vm_note="overrun: in the emulated VM the fast fail came as an access violation at the module's int 0x29; accepted there, and ended before any handler ran"
+  local end="summary: overrun: the process ended at once with status 0xC0000409 (stack buffer overrun)"
+  local vm_note="summary: overrun: in the emulated VM the fast fail came as an access violation at the module's int 0x29; accepted there, and ended before any handler ran"
   [ "$1" = "$start"$'\n'"$end" ] && return 0
   [ "${2:-}" = vm ] && [ "$1" = "$start"$'\n'"$vm_note"$'\n'"$end" ] && return 0
   echo "FAIL: the stack overrun did not end its process at once:"; head -20 <<<"$1"; return 1

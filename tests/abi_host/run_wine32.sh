@@ -56,6 +56,7 @@ cp "$root/tests/suites/settings_check_test.sh" "$root/tests/suites/settings_writ
   "$root/tests/suites/elevated_save_test.sh" "$root/tests/suites/installer_test.sh" "$payload/tests/suites/"
 cp "$root/tests/screen/take_screens.sh" "$payload/tests/screen/"
 cp "$root/package/krelvashimon.ini" "$payload/package/"
+cp "$root/VERSION" "$payload/"
 mkdir -p "$payload/scripts"; cp "$root/scripts/wine.sh" "$payload/scripts/"
 printf '%s\n' "${selected[@]}" >"$payload/steps"
 # The installer's step and the screen test's installer pages need the release.
@@ -64,6 +65,9 @@ if chosen installer || chosen installer_wow64 || chosen screens; then
     { echo "FAIL: cannot build the installer"; exit 1; }
 fi
 cat >"$payload/run.sh" <<'SCRIPT'
+# The release's installer, named by the version the payload carries.
+version=$(head -1 VERSION)
+installer=krelvashimon-$version-installer.exe
 # step NAME COMMAND...: runs the command when NAME is among the chosen steps.
 step() {
   local name=$1 start=$SECONDS; shift
@@ -77,15 +81,18 @@ step() {
 # 32-bit build apart, the other steps their first row.
 once=${KRELVASHIMON_IN_EMULATED_VM:+once}
 marked=${KRELVASHIMON_IN_EMULATED_VM:+32-bit}
+# Handed back with the pictures, so that the judging below knows where the
+# steps ran.
+[ -z "${KRELVASHIMON_IN_EMULATED_VM:-}" ] || { mkdir -p outbox && : >outbox/in_emulated_vm; }
 # The 32-bit installer on 64-bit Windows: wine64 in a 64-bit prefix of its
 # own, which runs it through WoW64. Not in the emulated VM, where making
 # that prefix takes some 11 minutes and overfills the guest's disk.
 installer_wow64() {
   if [ -n "${KRELVASHIMON_IN_EMULATED_VM:-}" ]; then
-    echo "installer (shipped 32-bit installer through WoW64): not run in the emulated VM, where a 64-bit Wine prefix takes some 11 minutes to make and overfills the guest's disk"
+    echo "summary: installer (shipped 32-bit installer through WoW64): not run in the emulated VM, where a 64-bit Wine prefix takes some 11 minutes to make and overfills the guest's disk"
     return 0
   fi
-  bash tests/suites/installer_test.sh --wow64 krelvashimon-1.31-installer.exe krelvashimon.dll abi_host.exe hold_file.exe \
+  bash tests/suites/installer_test.sh --wow64 "$installer" krelvashimon.dll abi_host.exe hold_file.exe \
     run_command_line.exe "shipped 32-bit installer through WoW64 under $(wine --version)"
 }
 # One Wine server for the whole run, rather than one started anew whenever
@@ -119,10 +126,10 @@ step exception_paths bash exception_paths/compare.sh exception_paths
 [ -n "${KRELVASHIMON_IN_EMULATED_VM:-}" ] || tables
 step elevated_save env ELEVATED_SAVE_ROWS=${once:-all} bash tests/suites/elevated_save_test.sh --wine krelvashimon-settings.exe \
   "shipped 32-bit program under $(wine --version)"
-step installer env INSTALLER_ROWS=${once:-all} bash tests/suites/installer_test.sh krelvashimon-1.31-installer.exe \
+step installer env INSTALLER_ROWS=${once:-all} bash tests/suites/installer_test.sh "$installer" \
   krelvashimon.dll abi_host.exe hold_file.exe run_command_line.exe "shipped 32-bit installer under $(wine --version)"
 step installer_wow64 installer_wow64
-step screens env SCREEN_PARTS=${once:+"menu settings"} bash tests/screen/take_screens.sh 32-bit outbox
+step screens env SCREEN_PARTS=${once:+"menu settings"} bash tests/screen/take_screens.sh 32-bit outbox "$version"
 [ -z "${tables_job:-}" ] || { wait "$tables_job"; cat tables.out; cat tables.err >&2; }
 SCRIPT
 start=$(date +%s)
@@ -130,7 +137,7 @@ bash "$root/scripts/win32-run" "$payload" bash run.sh >"$payload.stdout" 2>"$pay
 status=$?
 out=$(tr -d '\r' <"$payload.stdout")
 echo "$out"
-echo "(32-bit run took $(( $(date +%s) - start ))s)"
+echo "summary: (32-bit run took $(( $(date +%s) - start ))s)"
 [ $status -ne 125 ] || { echo "FAIL: 32-bit Wine could not run"; tail -30 "$payload.stderr"; exit 1; }
 
 # section NAME: the output of one step; exit_of NAME: its exit status.
@@ -148,28 +155,28 @@ judge() {  # NAME EXPECTED_EXIT CHECK...: only a chosen step
 exactly() { [ "$2" = "$1" ] || { echo "unexpected output:"; head -20 <<<"$2"; return 1; }; }
 has_line() { grep -q "$1" <<<"$2" || { echo "no line matching $1"; return 1; }; }
 judge abi_host 0 judge_abi_host_output 32
-in_vm=; grep -q '^32-bit Wine: in the emulated VM' <<<"$out" && in_vm=vm
+in_vm=; [ -f "$payload/outbox/in_emulated_vm" ] && in_vm=vm
 judge overrun 0 judge_overrun_output_in "$in_vm"
-judge shell_open 0 has_line '^shell_open: \([0-9]*\) of \1 rows as expected$'
+judge shell_open 0 has_line '^summary: shell_open: \([0-9]*\) of \1 rows as expected$'
 judge xp_checks 0 judge_abi_host_output 32
 judge xp_menu 0 exactly "label: Explorer"
 judge xp_run 0 exactly "run: requested"
-judge exception_paths 0 has_line '^exception paths: \([0-9]*\) of \1 rows as msvcrt'"'"'s __CxxFrameHandler3$'
+judge exception_paths 0 has_line '^summary: exception paths: \([0-9]*\) of \1 rows as msvcrt'"'"'s __CxxFrameHandler3$'
 the_rest="\(; the other [0-9]* rows run on the 64-bit twin under wine64\)\?"
-judge settings_check 0 has_line "^settings check (.*): \([0-9]*\) of \1 rows as expected$the_rest\$"
-judge settings_writer 0 has_line "^settings writer (.*): \([0-9]*\) of \1 rows as expected$the_rest\$"
-judge save_fault_sweep 0 has_line '^save fault sweep (32-bit build under .*): \([0-9]*\) injection points, \1 kept the file$'
-judge elevated_save 0 has_line '^elevated save (.*): \([0-9]*\) of \1 rows as expected$'
-judge installer 0 has_line '^installer (.*): \([0-9]*\) of \1 rows as expected$'
+judge settings_check 0 has_line "^summary: settings check (.*): \([0-9]*\) of \1 rows as expected$the_rest\$"
+judge settings_writer 0 has_line "^summary: settings writer (.*): \([0-9]*\) of \1 rows as expected$the_rest\$"
+judge save_fault_sweep 0 has_line '^summary: save fault sweep (32-bit build under .*): \([0-9]*\) injection points, \1 kept the file$'
+judge elevated_save 0 has_line '^summary: elevated save (.*): \([0-9]*\) of \1 rows as expected$'
+judge installer 0 has_line '^summary: installer (.*): \([0-9]*\) of \1 rows as expected$'
 if [ "$in_vm" = vm ]; then
-  judge installer_wow64 0 has_line '^installer (.*): not run in the emulated VM, '
+  judge installer_wow64 0 has_line '^summary: installer (.*): not run in the emulated VM, '
 else
-  judge installer_wow64 0 has_line '^installer (.*): \([0-9]*\) of \1 rows as expected$'
+  judge installer_wow64 0 has_line '^summary: installer (.*): \([0-9]*\) of \1 rows as expected$'
 fi
 judge screens 0 has_line '^== 32-bit: all screen checks passed$'
 if chosen screens; then
   pictures=21; [ "$in_vm" = vm ] && pictures=2
   bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" $pictures || failed=1
 fi
-echo "32-bit steps' seconds: $(sed -n 's/^== end \([a-z0-9_]*\): exit [0-9]* (\([0-9]*\) s)$/\1 \2/p' <<<"$out" | paste -sd, | sed 's/,/, /g')"
+echo "summary: 32-bit steps' seconds: $(sed -n 's/^== end \([a-z0-9_]*\): exit [0-9]* (\([0-9]*\) s)$/\1 \2/p' <<<"$out" | paste -sd, | sed 's/,/, /g')"
 [ $failed -eq 0 ] || { tail -30 "$payload.stderr"; exit 1; }

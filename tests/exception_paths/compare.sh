@@ -39,5 +39,5 @@ for row in $rows; do
     same=$((same + 1)); echo "same      $row: $ours"
   fi
 done
-echo "exception paths: $same of $total rows as msvcrt's __CxxFrameHandler3"
+echo "summary: exception paths: $same of $total rows as msvcrt's __CxxFrameHandler3"
 [ "$same" -eq "$total" ]

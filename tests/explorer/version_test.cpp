@@ -38,7 +38,7 @@ protected:
 TEST_F(version_service, fixed_texts_whatever_the_location) {
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(report(&componentversion::report_name), "krelvashimon");
-        EXPECT_EQ(report(&componentversion::report_version), "1.31");
+        EXPECT_EQ(report(&componentversion::report_version), KRELVASHIMON_VERSION);
         EXPECT_EQ(report(&componentversion::report_about), about);
         client->set_location("/opt/player/components/krelvashimon.dll", "krelvashimon.dll");
     }

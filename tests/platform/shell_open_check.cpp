@@ -53,6 +53,6 @@ int main() {
         else
             std::printf("FAIL [%s]: %d shell calls, want %d\n", row.name, shell_calls, row.calls);
     }
-    std::printf("shell_open: %d of %d rows as expected\n", passed, total);
+    std::printf("summary: shell_open: %d of %d rows as expected\n", passed, total);
     return passed == total ? 0 : 1;
 }

@@ -10,7 +10,7 @@ for dump in "$from"/*.xwd; do
   [ -f "$dump" ] || continue
   png="$to/$(basename "${dump%.xwd}").png"
   convert "xwd:$dump" "$png" || { echo "FAIL: cannot convert $dump"; exit 1; }
-  echo "screenshot: $png"
+  echo "summary: screenshot: $png"
   count=$((count + 1))
 done
 [ "$count" -eq "$expected" ] || { echo "FAIL: $count pictures, want $expected"; exit 1; }

@@ -24,7 +24,7 @@
 # program holds is refused without that button)
 # and LABEL-settings-save-changes (closing with unsaved changes); what each
 # save wrote is checked line by line. Where the folder holds
-# krelvashimon-1.31-installer.exe, it is driven page by page:
+# krelvashimon-VERSION-installer.exe, it is driven page by page:
 # LABEL-installer-welcome, -license, -folder, -folder-refused (a folder
 # without a player's .exe), -folder-refused-windows (the Windows folder
 # refused, in words over the page), -folder-other-program (the box that
@@ -39,7 +39,8 @@
 # colours of Windows' High Contrast Black: LABEL-settings-high-contrast-en
 # and -qps-ploc.
 #
-#   take_screens.sh LABEL OUTBOX      (WINE: the Wine command, default wine)
+#   take_screens.sh LABEL OUTBOX VERSION      (WINE: the Wine command, default wine)
+#   (VERSION: the release's, which names the installer and its windows)
 #
 # SCREEN_PARTS names the parts to take, default all: explorer (steps 1 to
 # 4), menu (step 5, the View menu's picture), menu-steps (6 to 8, with
@@ -52,7 +53,7 @@
 # the host does not finish its menu request after the box is answered.
 set -uo pipefail
 source "$(dirname "$0")/../lib.sh"
-label=$1 outbox=$2
+label=$1 outbox=$2 version=$3
 wine=${WINE:-wine}
 mkdir -p "$outbox" && outbox=$(cd "$outbox" && pwd)  # steps 9 to 14 run in another folder
 work=$(mktemp -d)
@@ -578,9 +579,9 @@ if [ -f krelvashimon-settings.exe ] && [ -f window_fit.exe ] && [ -d languages ]
   done
 fi
 
-installer=krelvashimon-1.31-installer.exe
+installer=krelvashimon-$version-installer.exe
 # Its pages add a blank to the window's title; the boxes have none.
-setup="krelvashimon 1.31 Setup"
+setup="krelvashimon $version Setup"
 setup_windows() { xwininfo -root -tree 2>/dev/null | grep -cF "\"$setup" ; }
 # on_page WORDS: the installer's page shows WORDS (asked for up to two
 # minutes).
@@ -605,7 +606,7 @@ if [ -f "$installer" ] && wanted installer; then
   desktop=krelvashimon-installer
   in_desktop $desktop "$installer" &
   if wait_for_window "$setup"; then
-    page welcome "Welcome to krelvashimon 1.31 Setup"
+    page welcome "Welcome to krelvashimon $version Setup"
     raise_window "$setup"
     keys key Return
     page license "Permission is hereby granted"
@@ -652,7 +653,7 @@ if [ -f "$installer" ] && wanted installer; then
     page summary "krelvashimon.ini: sample settings, each one explained"
     raise_window "$setup"
     keys key Return
-    page finish "Completing krelvashimon 1.31 Setup"
+    page finish "Completing krelvashimon $version Setup"
     grep -q 'Open the settings window now' "$work/window_text" &&
       fail "the installer, started with administrator rights, offers to open the settings window with them"
     [ -f "$player_unix/components/krelvashimon.dll" ] || fail "no DLL in the player's components folder"
@@ -733,7 +734,7 @@ if [ -f krelvashimon-settings.exe ] && [ -f window_fit.exe ] && [ -f languages/q
     if [ "$name" = 150 ] && [ -f "$installer" ]; then
       in_desktop "$desktop" "$installer" &
       if wait_for_window "$setup"; then
-        on_page "Welcome to krelvashimon 1.31 Setup"
+        on_page "Welcome to krelvashimon $version Setup"
         raise_window "$setup"
         keys key Return
         on_page "Permission is hereby granted"

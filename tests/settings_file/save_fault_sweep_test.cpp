@@ -152,7 +152,7 @@ TEST(save_fault_sweep, every_failed_call_leaves_the_old_file_or_the_new_one) {
     settings_system::file_calls = failing_calls;
     save_fault_sweep::run(folder.c_str(), "krelvashimon.ini", errors, steps_of_calls, counted);
     settings_system::file_calls = standard_file_calls;
-    std::printf("save fault sweep (native build): %ld injection points, %ld kept the file\n", counted.injection_points,
+    std::printf("summary: save fault sweep (native build): %ld injection points, %ld kept the file\n", counted.injection_points,
                 counted.kept);
     EXPECT_GT(counted.injection_points, 0);
     EXPECT_EQ(counted.kept, counted.injection_points);

@@ -250,7 +250,7 @@ int main(int argc, char** argv) {
     save_fault_sweep::run_put_back_failures(folder_text.get_text(), "krelvashimon.ini", errors[0], put_back_calls,
                                             put_back);
     RemoveDirectoryW(folder);
-    std::printf("save fault sweep (%s): %ld injection points, %ld kept the file\n", label, counted.injection_points,
+    std::printf("summary: save fault sweep (%s): %ld injection points, %ld kept the file\n", label, counted.injection_points,
                 counted.kept);
     std::printf("rewrites in place that cannot put the old bytes back: %ld of %ld rows as expected\n",
                 put_back.as_expected, put_back.rows);

@@ -84,7 +84,7 @@ if [ "$kind" = language ]; then
       fail "subsystem version $(field MajorSubsystemVersion).$(field MinorSubsystemVersion), want 5.1"
   fi
   stop_if_any_failed
-  echo "ok: $format language file $(basename "$image"), no code, no imports," \
+  echo "summary: ok: $format language file $(basename "$image"), no code, no imports," \
     "system $(field MajorOperatingSystemVersion).$(field MinorOperatingSystemVersion), $(stat -c %s "$image") bytes"
   exit 0
 fi
@@ -146,7 +146,7 @@ else
     fail "load configuration sizes: $header_size in the header, $own_size its own"
 fi
 stop_if_any_failed
-echo "ok: $format $kind $(basename "$image"), imports: $(awk '{print $1}' <<<"$imports" | sort -u | tr '\n' ' ')" \
+echo "summary: ok: $format $kind $(basename "$image"), imports: $(awk '{print $1}' <<<"$imports" | sort -u | tr '\n' ' ')" \
   "system $(field MajorOperatingSystemVersion).$(field MinorOperatingSystemVersion)," \
   "load configuration $header_size/$own_size bytes, cookie, $(field SEHandlerCount) handlers," \
   "guard flags $(printf 0x%X "$guard_flags") with $(field GuardCFFunctionCount) functions," \

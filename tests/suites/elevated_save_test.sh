@@ -77,5 +77,5 @@ if [ "${ELEVATED_SAVE_ROWS:-all}" != once ]; then
     "! grep -q 'colour' '$work/player/krelvashimon.ini'" colour=blue
 fi
 
-echo "elevated save ($label): $passed of $rows rows as expected"
+echo "summary: elevated save ($label): $passed of $rows rows as expected"
 [ "$passed" -eq "$rows" ]

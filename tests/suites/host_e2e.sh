@@ -25,7 +25,7 @@ settings() { printf '%s\n' "[krelvashimon]" "$@" > "$work/krelvashimon.ini"; }
 
 rm -f "$work/krelvashimon.ini"
 check "defaults, no settings file" 0 "client version: 71" "factories: mainmenu_commands componentversion" \
-  "file name: krelvashimon.so" "version: 1.31" "label: Explorer" "group: view" "sort priority: 0x80000000" \
+  "file name: krelvashimon.so" "version: $(head -1 "$root/VERSION")" "label: Explorer" "group: view" "sort priority: 0x80000000" \
   'parameters " /e,/root,C:\", show 1 (normal)' "callback: 1 reference handed over, 1 released by the component; the host still holds its own" -- session
 
 cp "$root/package/krelvashimon.ini" "$work/krelvashimon.ini"
@@ -69,5 +69,5 @@ cp "$(ldconfig -p | awk '/libm\.so\.6 .*x86-64/{print $NF; exit}')" "$work/noexp
 check "library without the export" 2 "has no export quelmodrin_get_interface" -- --library "$work/noexport.so" info
 
 failures=$((rows - passed))
-[ $failures = 0 ] && echo "all host program checks passed" || echo "$failures host program check(s) failed"
+[ $failures = 0 ] && echo "summary: all host program checks passed" || echo "summary: $failures host program check(s) failed"
 exit $failures

@@ -65,6 +65,7 @@ else
   start_programs --wine "$work"
 fi
 label=$6
+version=$(head -1 "$root/VERSION")
 # The language files, as "HASH  languages/TAG.dll", from the release's list.
 mapfile -t language_sums < <(sed -n 's|^\([0-9a-f]\{64\}\)  [^/]*/\(languages/[^/]*\.dll\)$|\1  \2|p' \
   "$(dirname "$1")/SHA256SUMS" 2>/dev/null)
@@ -195,7 +196,7 @@ other_view=/reg:64; [ "$mode" = wine64 ] && other_view=/reg:32
 register() {  # KEYS NAME VALUE DATA [VIEW]
   "$wine" reg add "$1\\$2" /v "$3" /d "$4" /f ${5:-} >/dev/null 2>&1 || fail "reg add $1\\$2 $3 failed"
 }
-summary() { echo "installer ($label): $passed of $rows rows as expected"; [ "$passed" -eq "$rows" ]; }
+summary() { echo "summary: installer ($label): $passed of $rows rows as expected"; [ "$passed" -eq "$rows" ]; }
 
 # The 32-bit installer on 64-bit Windows (--wow64): these rows alone. With
 # no earlier install and no player registered, the folder is the default,
@@ -323,7 +324,7 @@ esac
 report "over an earlier install in \"$player_windows\": the settings file kept byte for byte"
 
 values=$(entry krelvashimon)
-for want in '"DisplayName"="krelvashimon 1.31"' '"DisplayVersion"="1.31"' '"Publisher"="the krelvashimon authors"' \
+for want in "\"DisplayName\"=\"krelvashimon $version\"" "\"DisplayVersion\"=\"$version\"" '"Publisher"="the krelvashimon authors"' \
   "\"InstallLocation\"=\"C:\\\\Program Files\\\\$player_name\"" \
   "\"UninstallString\"=\"\\\"C:\\\\Program Files\\\\$player_name\\\\krelvashimon-uninstall.exe\\\"\"" \
   "\"QuietUninstallString\"=\"\\\"C:\\\\Program Files\\\\$player_name\\\\krelvashimon-uninstall.exe\\\" /S\""; do

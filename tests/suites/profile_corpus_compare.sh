@@ -44,7 +44,7 @@ diffs=$(paste -d '\n' "$work/native.txt" "$work/wine.txt" | paste - - | awk -F'\
 unexplained=$diffs
 for pattern in "${known[@]}"; do unexplained=$(grep -v -- "${pattern%%|*}" <<<"$unexplained" || true); done
 agree=$((total - $(grep -c . <<<"$diffs" || true)))
-echo "settings corpus: $agree of $total queries agree with Wine's profile functions"
+echo "summary: settings corpus: $agree of $total queries agree with Wine's profile functions"
 status=0
 if [ -n "$unexplained" ]; then
   echo "disagreements (native <TAB> wine):"; echo "$unexplained" | head -40
@@ -58,7 +58,7 @@ seam_rows=$(grep -c ' seam size ' "$work/wine.txt")
 ansi_mismatches=$(grep -E ' (value|seam) size ' "$work/wine.txt" | sed 's/ \(value\|seam\) size / size /' | paste - - |
   awk -F'\t' '$1 != $2')
 if [ "$seam_rows" -gt 0 ] && [ -z "$ansi_mismatches" ]; then
-  echo "ANSI values from a folder the code page cannot name: all $seam_rows equal Wine's GetPrivateProfileStringA"
+  echo "summary: ANSI values from a folder the code page cannot name: all $seam_rows equal Wine's GetPrivateProfileStringA"
 else
   echo "FAIL: the seam's ANSI values differ from Wine's GetPrivateProfileStringA ($seam_rows rows):"
   echo "$ansi_mismatches" | head -10
@@ -73,7 +73,7 @@ same_output() {
   (cd "$work" && "$WINE64" "./$name.exe" 2>/dev/null | tr -d '\r' >"$name.wine.txt")
   lines=$(wc -l <"$work/$name.native.txt")
   if [ "$lines" -gt 0 ] && diff "$work/$name.native.txt" "$work/$name.wine.txt" >"$work/$name.diff"; then
-    echo "$summary" | sed "s/N/$lines/"
+    echo "summary: $summary" | sed "s/N/$lines/"
   else
     echo "FAIL: $name differs from Wine (< native, > wine):"
     head -20 "$work/$name.diff"

@@ -28,4 +28,4 @@ there_line=$(KRELVASHIMON_DIST="$elsewhere/dist" "$copy/scripts/package" | grep 
   stop "packaging in $copy failed"
 [ "$here_line" = "$there_line" ] || stop "archives differ: [$here_line] here, [$there_line] in $copy"
 grep -q 'installer\.exe$' <<<"$here_line" || stop "package printed no installer hash: $here_line"
-echo "reproducible: both DLLs, the host program, the settings window, its language files, the archive and the installer ($(paste -sd';' <<<"$here_line"))"
+echo "summary: reproducible: both DLLs, the host program, the settings window, its language files, the archive and the installer ($(paste -sd';' <<<"$here_line"))"

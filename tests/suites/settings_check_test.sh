@@ -256,5 +256,5 @@ on_32bit=1 row "a settings file named in another script" =keep \
 
 others=""
 [ $left -eq 0 ] || others="; the other $left rows run on the 64-bit twin under wine64"
-echo "settings check ($label): $passed of $rows rows as expected$others"
+echo "summary: settings check ($label): $passed of $rows rows as expected$others"
 [ "$passed" -eq "$rows" ]

@@ -430,5 +430,5 @@ fi
 for why in "${skipped[@]}"; do echo "skipped: $why"; done
 others=""
 [ $left -eq 0 ] || others="; the other $left rows run on the 64-bit twin under wine64"
-echo "settings writer ($label): $passed of $rows rows as expected${skipped:+, ${#skipped[@]} skipped}$others"
+echo "summary: settings writer ($label): $passed of $rows rows as expected${skipped:+, ${#skipped[@]} skipped}$others"
 [ "$passed" -eq "$rows" ]

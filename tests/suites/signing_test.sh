@@ -140,5 +140,5 @@ unsigned.dll: 0x800B0100"
 report "WinVerifyTrust under wine64: signed 0, one byte changed TRUST_E_BAD_DIGEST, unsigned TRUST_E_NOSIGNATURE"
 
 sed 's/^/     /' "$work/good.out"
-echo "signing: $passed of $rows rows as expected (signed installer $(stat -c %s "$dist/$folder-installer.exe") bytes)"
+echo "summary: signing: $passed of $rows rows as expected (signed installer $(stat -c %s "$dist/$folder-installer.exe") bytes)"
 [ "$passed" -eq "$rows" ]

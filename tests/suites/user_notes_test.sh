@@ -14,8 +14,10 @@ source_folder=$1 host=$2
 readme=$source_folder/README.md notes=$source_folder/package/README.txt sample=$source_folder/package/krelvashimon.ini
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# A text on one line, blanks squeezed, so that a phrase may span lines.
-flat() { tr '\n' ' ' <"$1" | tr -s ' '; }
+version=$(head -1 "$source_folder/VERSION")
+# A text on one line as shipped (the version filled in), blanks squeezed, so
+# that a phrase may span lines.
+flat() { sed "s/@VERSION@/$version/g" "$1" | tr '\n' ' ' | tr -s ' '; }
 
 # Each key's default: from the sample's [krelvashimon] section, from the
 # README's settings table (| `key` | window | `default` | ...) and from the
@@ -60,7 +62,6 @@ while read -r key unit limit start; do
 done <<<"$limits"
 
 # What both texts must say (@VERSION@: the VERSION file's).
-version=$(head -1 "$source_folder/VERSION")
 while read -r phrase; do
   phrase=${phrase//@VERSION@/$version}
   for text in "$readme" "$notes"; do
@@ -81,4 +82,4 @@ PHRASES
 grep -n 'scripts/' "$notes" && fail "the notes name a script of the repository"
 
 [ ${#problems[@]} -eq 0 ] || exit 1
-echo "user notes: README.md and package/README.txt agree on every default and limit"
+echo "summary: user notes: README.md and package/README.txt agree on every default and limit"

@@ -56,5 +56,5 @@ for bits in 32 64; do
   done
 done
 row "32/krelvashimon-$version-installer.exe" "krelvashimon installer" 1
-echo "version details: $passed of $rows files as VERSION ($version) says"
+echo "summary: version details: $passed of $rows files as VERSION ($version) says"
 [ "$passed" -eq "$rows" ]
