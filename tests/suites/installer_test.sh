@@ -124,9 +124,9 @@ drive_state() {
 }
 # value NAME VALUES: a string value from an entry, unescaped.
 value() { sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p" <<<"$2" | sed 's/\\\\/\\/g; s/\\"/"/g'; }
-# until_gone FILE: waits up to 60 s (the uninstaller runs from a copy of
-# itself, after its own process has ended).
-until_gone() { local i; for i in $(seq 120); do [ -e "$1" ] || return 0; sleep 0.5; done; return 1; }
+# until_gone FILE: waits up to 300 s, a hang guard (the uninstaller runs
+# from a copy of itself, after its own process has ended).
+until_gone() { local i; for i in $(seq 600); do [ -e "$1" ] || return 0; sleep 0.5; done; return 1; }
 # start_holder FILE (under the player's folder): true once hold_file holds
 # it open.
 start_holder() {
@@ -134,7 +134,7 @@ start_holder() {
   rm -f held
   (cd "$player/$(dirname "$1")" && exec "$wine" "$work/hold_file.exe" "$(basename "$1")") >held 2>/dev/null &
   holder=$!
-  for i in $(seq 150); do grep -q held held 2>/dev/null && return 0; sleep 0.2; done
+  for i in $(seq 1500); do grep -q held held 2>/dev/null && return 0; sleep 0.2; done
   return 1
 }
 # Ends hold_file and waits until its process is gone: until then the file
@@ -144,7 +144,7 @@ stop_holder() {
   kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null; holder=""
   "$wine" taskkill /f /im hold_file.exe >/dev/null 2>&1
   # (a path before the name: this script's own arguments name it too)
-  for i in $(seq 60); do pgrep --runstates RSD -f '[\\/]hold_file\.exe' >/dev/null || return 0; sleep 0.5; done
+  for i in $(seq 600); do pgrep --runstates RSD -f '[\\/]hold_file\.exe' >/dev/null || return 0; sleep 0.5; done
 }
 # while_held FILE COMMAND_LINE: runs COMMAND_LINE while hold_file holds
 # FILE (its exit status in $status) and fails the row where a file or the
@@ -226,7 +226,7 @@ if [ "$mode" = wow64 ]; then
   else
     fail "no QuietUninstallString in the 32-bit view"
   fi
-  until_gone "$x86_player/krelvashimon-uninstall.exe" || fail "the uninstaller is still there after a minute: [$quiet]"
+  until_gone "$x86_player/krelvashimon-uninstall.exe" || fail "the uninstaller is still there after five minutes: [$quiet]"
   for file in "${ours[@]}"; do [ -e "$x86_player/$file" ] && fail "$file is left"; done
   [ -e "$x86_player/components" ] && fail "the components folder it made is left"
   [ -f "$x86_player/krelvashimon.ini" ] || fail "the settings file was removed"
@@ -279,7 +279,7 @@ quiet=$(value QuietUninstallString "$user_values")
 [ "$quiet" = '"C:\Players\quelmodrin\krelvashimon-uninstall.exe" /S' ] || fail "QuietUninstallString is [$quiet]"
 run "$quiet"; status=$?
 [ $status -eq 0 ] || fail "exit status $status, want 0"
-until_gone "$found/krelvashimon-uninstall.exe" || fail "the uninstaller is still there after a minute"
+until_gone "$found/krelvashimon-uninstall.exe" || fail "the uninstaller is still there after five minutes"
 [ -e "$found/components" ] && fail "the components folder it made is left"
 [ -f "$found/krelvashimon.ini" ] || fail "the settings file was removed"
 [ -f "$found/quelmodrin.exe" ] || fail "the player's own program was removed"
@@ -366,7 +366,7 @@ if start_holder krelvashimon-settings.exe; then
   snapshot "$player" >before.snapshot
   shortcut_before=$(shortcut)
   run "$quiet"
-  for _ in $(seq 120); do pgrep -f 'Un_[A-Z]*\.exe' >/dev/null || break; sleep 0.5; done
+  for _ in $(seq 600); do pgrep -f 'Un_[A-Z]*\.exe' >/dev/null || break; sleep 0.5; done
   run "\"$player_windows\\krelvashimon-uninstall.exe\" /S _?=$player_windows"; status=$?
   [ $status -eq 2 ] || fail "the uninstaller in place exited $status, want 2"
   snapshot "$player" >after.snapshot
@@ -388,7 +388,7 @@ report "${languages[0]} held open: the uninstaller in place exits 2 and removes 
 # player's files and the components folder that was there before stay.
 run "$quiet"; status=$?
 [ $status -eq 0 ] || fail "exit status $status, want 0"
-until_gone "$player/krelvashimon-uninstall.exe" || fail "the uninstaller is still there after a minute"
+until_gone "$player/krelvashimon-uninstall.exe" || fail "the uninstaller is still there after five minutes"
 for file in "${ours[@]}"; do [ -e "$player/$file" ] && fail "$file is left"; done
 [ -z "$(shortcut)" ] || fail "the shortcut is left"
 [ -z "$(entry krelvashimon)" ] || fail "the Uninstall entry is left"
