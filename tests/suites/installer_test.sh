@@ -143,8 +143,9 @@ stop_holder() {
   local i
   kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null; holder=""
   "$wine" taskkill /f /im hold_file.exe >/dev/null 2>&1
-  # (a path before the name: this script's own arguments name it too)
-  for i in $(seq 600); do pgrep --runstates RSD -f '[\\/]hold_file\.exe' >/dev/null || return 0; sleep 0.5; done
+  # By process name, which Wine sets to the program's: a match on the
+  # command line also finds this script, whose arguments name hold_file.exe.
+  for i in $(seq 600); do pgrep --runstates RSD -x hold_file.exe >/dev/null || return 0; sleep 0.5; done
 }
 # while_held FILE COMMAND_LINE: runs COMMAND_LINE while hold_file holds
 # FILE (its exit status in $status) and fails the row where a file or the
