@@ -407,16 +407,27 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
                    $<TARGET_FILE:abi_host> $<TARGET_FILE:hold_file> $<TARGET_FILE:run_command_line>
                    "amd64 build of the installer under wine64")
   set_tests_properties(installer_under_wine64 PROPERTIES TIMEOUT 1800)
-  add_test(NAME screen_64bit_explorer_menu_settings_window_and_installer
-           COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/windows-screen ${CMAKE_BINARY_DIR}/../screens ${CMAKE_BINARY_DIR})
-  set_tests_properties(screen_64bit_explorer_menu_settings_window_and_installer PROPERTIES TIMEOUT 2400)
+  # The screen test in four parts side by side: each waits mostly on Wine
+  # drawing its windows, so together they take about as long as the longest.
+  set(screen_tests
+      "screen_64bit_explorer_menu_and_settings_window=explorer menu menu-steps settings settings-steps"
+      "screen_64bit_settings_window_in_every_language=languages"
+      "screen_64bit_installer_pages=installer"
+      "screen_64bit_settings_window_scaled_and_high_contrast=scales")
+  foreach(screen_test IN LISTS screen_tests)
+    string(REPLACE "=" ";" screen_test "${screen_test}")
+    list(GET screen_test 0 name)
+    list(GET screen_test 1 parts)
+    add_test(NAME ${name}
+             COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/windows-screen ${CMAKE_BINARY_DIR}/../screens ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 1800 ENVIRONMENT "SCREEN_PARTS=${parts}" COST 250)
+  endforeach()
 endif()
 
 # The longest tests start first, so that none of them is left to run alone
 # at the end; CTest has no measured times yet on a machine's first run.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set_tests_properties(screen_64bit_explorer_menu_settings_window_and_installer PROPERTIES COST 300)
-  set_tests_properties(installer_under_wine64 PROPERTIES COST 250)
+  set_tests_properties(installer_under_wine64 PROPERTIES COST 300)
   set_tests_properties(signed_release_under_wine64 PROPERTIES COST 200)
   set_tests_properties(settings_writer_under_wine64 PROPERTIES COST 150)
 else()

@@ -175,7 +175,11 @@ else
 fi
 judge screens 0 has_line '^== 32-bit: all screen checks passed$'
 if chosen screens; then
-  pictures=21; [ "$in_vm" = vm ] && pictures=2
+  source "$root/tests/screen/parts.sh"
+  # In the VM the step takes "menu settings"; directly, every part whose
+  # programs the 32-bit folder holds.
+  if [ "$in_vm" = vm ]; then pictures=$(pictures_of menu settings)
+  else pictures=$(pictures_of explorer menu menu-steps settings settings-steps installer); fi
   bash "$root/tests/screen/save_pictures.sh" "$payload/outbox" "$build/../screens" $pictures || failed=1
 fi
 echo "summary: 32-bit steps' seconds: $(sed -n 's/^== end \([a-z0-9_]*\): exit [0-9]* (\([0-9]*\) s)$/\1 \2/p' <<<"$out" | paste -sd, | sed 's/,/, /g')"
