@@ -9,6 +9,7 @@
 
 inline void limit_dll_search() {
     using set_default_function = BOOL(WINAPI*)(DWORD);
+    // Looked up: Windows XP and a Vista or 7 without the update lack it.
     auto set_default = reinterpret_cast<set_default_function>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
     if (!set_default || !set_default(LOAD_LIBRARY_SEARCH_SYSTEM32)) SetDllDirectoryW(L"");

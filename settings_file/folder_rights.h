@@ -35,9 +35,9 @@ constexpr std::uint8_t inherit_only = 0x8;
 // for the owner, judged as such), and self: the elevated program's own
 // user, an administrator while it runs elevated.
 inline bool administrator(const char* trustee, const char* self) {
-    static const char* const trusted[] = {"S-1-5-32-544", "S-1-5-18",
-                                          "S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464", "S-1-3-0"};
-    for (const char* sid : trusted)
+    static const char trusted[] =
+        "S-1-5-32-544\0S-1-5-18\0S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464\0S-1-3-0\0";
+    for (const char* sid = trusted; *sid; sid += std::strlen(sid) + 1)
         if (std::strcmp(trustee, sid) == 0) return true;
     return self && std::strcmp(trustee, self) == 0;
 }
@@ -45,12 +45,14 @@ inline bool administrator(const char* trustee, const char* self) {
 // Who, other than administrators, may change the folder: its owner or the
 // trustee of the first entry that lets it; "S-1-1-0" (Everyone) where the
 // folder has no access list at all; null where only administrators may.
-inline const char* changed_by_others(const char* owner, const access_entry* entries, std::size_t count,
-                                     bool has_access_list, const char* self) {
+// entries gives count() and entry(i), an access_entry whose trustee lasts
+// until the next call.
+template <class Entries>
+const char* changed_by_others(const char* owner, const Entries& entries, bool has_access_list, const char* self) {
     if (!administrator(owner, self)) return owner;
     if (!has_access_list) return "S-1-1-0";
-    for (std::size_t i = 0; i < count; ++i) {
-        const access_entry& entry = entries[i];
+    for (std::size_t i = 0; i < entries.count(); ++i) {
+        access_entry entry = entries.entry(i);
         if (allows(entry.type) && !(entry.flags & inherit_only) && (entry.mask & changing_rights) &&
             !administrator(entry.trustee, self))
             return entry.trustee;

@@ -135,21 +135,17 @@ bool hold_folders(const wchar_t* file, HANDLE* held, int& count, kvo::string8& r
     return true;
 }
 
-// A security identifier as text ("S-1-5-32-544") into trustees, ended by a
-// NUL; its start in starts.
-void append_trustee(PSID sid, growable<char>& trustees, growable<std::size_t>& starts) {
-    starts.push(trustees.size());
-    wchar_t* text = nullptr;
-    kvo::string8 named;
-    if (sid && ConvertSidToStringSidW(sid, &text)) {
-        utf8_from_wide(text, named);
-        LocalFree(text);
-    }
-    trustees.append(named.get_text(), named.get_length() + 1);
+// A security identifier as text ("S-1-5-32-544"); empty for none.
+void sid_text(PSID sid, kvo::string8& text) {
+    wchar_t* wide = nullptr;
+    text.assign("", kvo::whole_text);
+    if (!sid || !ConvertSidToStringSidW(sid, &wide)) return;
+    utf8_from_wide(wide, text);
+    LocalFree(wide);
 }
 
 // The user this program runs as, as text; empty when it cannot be read.
-void own_user(growable<char>& trustees, growable<std::size_t>& starts) {
+void own_user(kvo::string8& text) {
     HANDLE token = nullptr;
     union {
         TOKEN_USER user;
@@ -159,8 +155,31 @@ void own_user(growable<char>& trustees, growable<std::size_t>& starts) {
     bool read = OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) &&
                 GetTokenInformation(token, TokenUser, &given, sizeof given, &length);
     if (token) CloseHandle(token);
-    append_trustee(read ? given.user.User.Sid : nullptr, trustees, starts);
+    sid_text(read ? given.user.User.Sid : nullptr, text);
 }
+
+// A folder's access list as folder_rights reads it, each trustee's text
+// made as its entry is asked for (empty for an entry that allows nothing).
+struct listed_entries {
+    PACL list;
+    mutable kvo::string8 trustee;
+
+    std::size_t count() const { return list ? list->AceCount : 0; }
+    folder_rights::access_entry entry(std::size_t i) const {
+        ACE_HEADER* header = nullptr;
+        if (!GetAce(list, static_cast<DWORD>(i), reinterpret_cast<void**>(&header))) return {0xFF, 0, 0, ""};
+        auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
+        PSID sid = &allowed->SidStart;
+        if (header->AceType == ACCESS_ALLOWED_OBJECT_ACE_TYPE || header->AceType == ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE) {
+            // The object types, where present, come before the identifier.
+            auto* object = reinterpret_cast<ACCESS_ALLOWED_OBJECT_ACE*>(header);
+            sid = reinterpret_cast<BYTE*>(&object->ObjectType) + (object->Flags & ACE_OBJECT_TYPE_PRESENT ? 16 : 0) +
+                  (object->Flags & ACE_INHERITED_OBJECT_TYPE_PRESENT ? 16 : 0);
+        }
+        sid_text(folder_rights::allows(header->AceType) ? sid : nullptr, trustee);
+        return {header->AceType, header->AceFlags, allowed->Mask, trustee.get_text()};
+    }
+};
 
 // Whether only administrators may change the folder held open as folder
 // (path names it), read through that handle; reason says who else may, or
@@ -171,39 +190,20 @@ bool only_administrators_change(HANDLE folder, const wchar_t* path, kvo::string8
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     DWORD error = GetSecurityInfo(folder, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
                                   &owner, nullptr, &list, nullptr, &descriptor);
-    kvo::string8 named;
+    kvo::string8 named, owner_text, self;
     utf8_from_wide(path, named);
     if (error != ERROR_SUCCESS) {
         kvo::string8 message;
         settings_system::describe_error(error, message);
         reason.assign("", kvo::whole_text);
-        append_words(window_message::elevated_rights_unreadable, reason, named.get_text(), message.get_text());
+        append_words(window_message::elevated_cannot_open, reason, named.get_text(), message.get_text());
         return false;
     }
-    // Each trustee's text, one after another: the owner, this program's
-    // user, then each entry's (empty for an entry that allows nothing).
-    growable<char> trustees;
-    growable<std::size_t> starts;
-    append_trustee(owner, trustees, starts);
-    own_user(trustees, starts);
-    growable<folder_rights::access_entry> entries;
-    for (DWORD i = 0; list && i < list->AceCount; ++i) {
-        ACE_HEADER* header = nullptr;
-        if (!GetAce(list, i, reinterpret_cast<void**>(&header))) continue;
-        auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
-        PSID sid = &allowed->SidStart;
-        if (header->AceType == ACCESS_ALLOWED_OBJECT_ACE_TYPE || header->AceType == ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE) {
-            // The object types, where present, come before the identifier.
-            auto* object = reinterpret_cast<ACCESS_ALLOWED_OBJECT_ACE*>(header);
-            sid = reinterpret_cast<BYTE*>(&object->ObjectType) + (object->Flags & ACE_OBJECT_TYPE_PRESENT ? 16 : 0) +
-                  (object->Flags & ACE_INHERITED_OBJECT_TYPE_PRESENT ? 16 : 0);
-        }
-        append_trustee(folder_rights::allows(header->AceType) ? sid : nullptr, trustees, starts);
-        entries.push(folder_rights::access_entry{header->AceType, header->AceFlags, allowed->Mask, nullptr});
-    }
-    for (std::size_t i = 0; i < entries.size(); ++i) entries[i].trustee = trustees.data() + starts[2 + i];
-    const char* other = folder_rights::changed_by_others(trustees.data() + starts[0], entries.data(), entries.size(),
-                                                         list != nullptr, trustees.data() + starts[1]);
+    sid_text(owner, owner_text);
+    own_user(self);
+    listed_entries entries{list, {}};
+    const char* other =
+        folder_rights::changed_by_others(owner_text.get_text(), entries, list != nullptr, self.get_text());
     LocalFree(descriptor);
     if (!other) return true;
     reason.assign("", kvo::whole_text);

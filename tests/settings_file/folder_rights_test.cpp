@@ -73,10 +73,16 @@ const folder_case cases[] = {
      other_user},
 };
 
+struct listed_entries {
+    const std::vector<access_entry>& entries;
+    std::size_t count() const { return entries.size(); }
+    access_entry entry(std::size_t i) const { return entries[i]; }
+};
+
 TEST(folder_rights, only_administrators_may_change_the_folder_or_the_changer_is_named) {
     for (const folder_case& c : cases) {
-        const char* found = folder_rights::changed_by_others(c.owner, c.entries.data(), c.entries.size(),
-                                                             c.has_access_list, elevated_user);
+        const char* found =
+            folder_rights::changed_by_others(c.owner, listed_entries{c.entries}, c.has_access_list, elevated_user);
         EXPECT_EQ(std::string(found ? found : "nobody"), std::string(c.changed_by ? c.changed_by : "nobody"))
             << c.name;
     }
