@@ -1,10 +1,11 @@
 #!/bin/bash
 # The settings window's elevated second instance, `krelvashimon-settings
 # --save FILE KEY=VALUE...`, which any program may start with any
-# arguments: it saves only krelvashimon.ini beside itself, in a folder that
-# holds a player's program, reached through no link or junction, opened
-# once, a file with no second name, and written through that handle; it
-# removes no file it did not make. Each refused row must exit 1 and leave
+# arguments: it saves only krelvashimon.ini beside itself (its own path
+# taken in its long form), in a folder that holds a player's program and
+# that only administrators may change, reached through no link or junction,
+# opened once, a file with no second name, and written through that
+# handle; it removes no file it did not make, and loads no language file. Each refused row must exit 1 and leave
 # every file as it was; its box is shown to nobody (no display), so the run
 # never waits on it. With ELEVATED_SAVE_ROWS=once only the first row, the
 # save, runs.
