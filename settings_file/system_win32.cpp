@@ -304,8 +304,7 @@ void rewrite_where_it_lies(const char* path, const wide_text& target, const std:
             put_message(outcome.reason, message::cannot_compare, why.get_text());
         else
             outcome.reason.assign(why.get_text(), kvo::whole_text);
-    }
-    else if (before && !(before->existed && same_bytes(now, *before->bytes)))
+    } else if (before && !(before->existed && same_bytes(now, *before->bytes)))
         outcome.status = replace_status::changed_meanwhile;
     else
         rewrite_open_file(file, path, now.data(), now.size(), bytes, length, outcome);

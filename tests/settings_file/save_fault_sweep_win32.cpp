@@ -253,7 +253,8 @@ void names_beside(const char* folder, const char* name, kvo::string8& entries) {
 
 // A save whose every delete fails keeps the old file under its ".old-"
 // name beside the new one; the next save, by this process or after it
-// ended, removes it. False, with a line, where either does otherwise.
+// ended, removes it, and keeps a file of that kind of name that no save
+// made. False, with a line, where either does otherwise.
 bool kept_old_file_is_removed_by_the_next_save(const char* folder, const char* name) {
     using namespace save_fault_sweep::detail;
     kvo::string8 path;
@@ -266,18 +267,27 @@ bool kept_old_file_is_removed_by_the_next_save(const char* folder, const char* n
     save_report first, next;
     save(*state, path.get_text(), 0, save_fault_sweep::error_kind{"an I/O error", ERROR_IO_DEVICE, false}, first,
          deletes_fail);
-    kvo::string8 left, left_after;
+    kvo::string8 left, left_after, not_made, not_made_path;
     names_beside(folder, name, left);
+    not_made.assign(name, kvo::whole_text);
+    not_made.append(".old-by-hand", kvo::whole_text);
+    not_made_path.assign(folder, kvo::whole_text);
+    not_made_path.append(not_made.get_text(), kvo::whole_text);
+    write_whole(not_made_path.get_text(), "mine", 4);
     save(*state, path.get_text(), 0, save_fault_sweep::error_kind{}, next);
     names_beside(folder, name, left_after);
     kvo::string8 ignored;
     save_fault_sweep::clear_beside(folder, name, ignored);
     save_fault_sweep::remove_file(path.get_text());
-    const char* problem = first.status != save_done                     ? "the save whose deletes fail did not save"
-                          : !save_fault_sweep::detail::contains(left.get_text(), ".old-") ? "no old file was left"
-                          : next.status != save_done                    ? "the next save failed"
-                          : left_after.get_length() > 0                 ? "the next save left names beside the file"
-                                                                        : nullptr;
+    const char* problem = nullptr;
+    if (first.status != save_done)
+        problem = "the save whose deletes fail did not save";
+    else if (!save_fault_sweep::detail::contains(left.get_text(), ".old-"))
+        problem = "no old file was left";
+    else if (next.status != save_done)
+        problem = "the next save failed";
+    else if (std::strcmp(left_after.get_text(), not_made.get_text()) != 0)
+        problem = "the next save did not remove the old file alone";
     if (problem)
         std::printf("FAIL [an old file left by a failed delete]: %s; beside it first: %s; after the next save: %s\n",
                     problem, left.get_text(), left_after.get_text());
@@ -318,7 +328,8 @@ int main(int argc, char** argv) {
                 counted.kept);
     std::printf("rewrites in place that cannot put the old bytes back: %ld of %ld rows as expected\n",
                 put_back.as_expected, put_back.rows);
-    std::printf("an old file left by a failed delete: %s by the next save\n", old_file_removed ? "removed" : "not removed");
+    std::printf("an old file left by a failed delete: %s\n",
+                old_file_removed ? "removed by the next save, which kept a file no save made" : "not as expected");
     bool passed = counted.injection_points > 0 && counted.kept == counted.injection_points &&
                   put_back.as_expected == put_back.rows && old_file_removed;
     return passed ? 0 : 1;
