@@ -110,7 +110,9 @@ namespace detail {
 // When another program adds a section to the file, once per save: never, as
 // the save is about to write, as the folder refuses the save's new file, or
 // as the new file is put in the place of a missing one. The platform's
-// wrappers of the two calls say when the last two come.
+// wrappers of the two calls say when the last two come; the POSIX one says
+// only the first, since rename(2) replaces a file made meanwhile all the
+// same (that state is then a plain save of a new file there).
 enum class other_program { never, as_edit_is_ready, as_folder_refuses_new_file, as_new_file_is_put_in_place };
 
 struct file_state {
