@@ -51,7 +51,7 @@ find_program(LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
 find_program(LLD_LINK NAMES lld-link lld-link-14 REQUIRED)
 set(import_dir ${CMAKE_BINARY_DIR}/imports)
 set(import_libraries)
-foreach(dll kernel32 user32 shell32 msvcrt comctl32 ole32 gdi32 version crypt32 wintrust)
+foreach(dll kernel32 user32 shell32 msvcrt comctl32 ole32 gdi32 version crypt32 wintrust advapi32)
   set(def ${CMAKE_SOURCE_DIR}/platform/win32_runtime/imports/${dll}.def)
   set(lib ${import_dir}/${dll}.lib)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -374,6 +374,10 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   add_test(NAME elevated_save_under_wine64
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/elevated_save_test.sh --wine64 $<TARGET_FILE:krelvashimon-settings>)
   set_tests_properties(elevated_save_under_wine64 PROPERTIES TIMEOUT 600)
+  add_test(NAME dll_search_under_wine64
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/dll_search_test.sh $<TARGET_FILE:dll_search_check>
+                   ${CMAKE_BINARY_DIR}/languages/de.dll)
+  set_tests_properties(dll_search_under_wine64 PROPERTIES TIMEOUT 600)
   add_test(NAME settings_check_under_wine64
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/settings_check_test.sh --wine64 $<TARGET_FILE:krelvashimon-host>)
   set_tests_properties(settings_check_under_wine64 PROPERTIES TIMEOUT 600)
@@ -381,6 +385,7 @@ endif()
 
 windows_program(profile_dump tests/tools/profile_dump.cpp platform/platform_win32.cpp)
 windows_program(shell_open_check tests/platform/shell_open_check.cpp platform/platform_win32.cpp)
+windows_program(dll_search_check tests/platform/dll_search_check.cpp)
 windows_program(code_page_dump tests/tools/code_page_dump.cpp)
 windows_program(utf8_dump tests/tools/utf8_dump.cpp)
 

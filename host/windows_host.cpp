@@ -18,6 +18,7 @@
 #include "host/host_platform.h"
 #include "host/set_command.h"
 #include "host/settings_check.h"
+#include "platform/dll_search.h"
 #include "platform/exit_status.h"
 #include "text/growable.h"
 
@@ -52,6 +53,7 @@ bool utf8_arguments(growable<char>& text, growable<const char*>& arguments) {
 }  // namespace
 
 int main(int, char**) {
+    limit_dll_search();
     growable<char> text;
     growable<const char*> arguments;
     if (!utf8_arguments(text, arguments)) {

@@ -231,17 +231,21 @@ void rewrite_where_it_lies(const char* path, const char* target, const std::uint
         return;
     }
     struct stat status;
-    growable<std::uint8_t> read_now;
-    const growable<std::uint8_t>& old_bytes = before ? *before->bytes : read_now;
+    // Read again through the descriptor that writes, so that what is
+    // compared is what is written over.
+    growable<std::uint8_t> now;
     if (file_calls.fstat(file.descriptor, &status) != 0) {
         fail(outcome, message::failed_open_in_place, path, errno);
     } else if (!S_ISREG(status.st_mode)) {
         not_a_regular_file(path, outcome.reason);
-    } else if (!before && !file.read(read_now)) {
+    } else if (!file.read(now)) {
         fail(outcome, message::failed_read, path, static_cast<int>(file.error));
+    } else if (before && !(before->existed && now.size() == before->bytes->size() &&
+                           (now.size() == 0 || std::memcmp(now.data(), before->bytes->data(), now.size()) == 0))) {
+        outcome.status = replace_status::changed_meanwhile;
     } else {
         in_place_result result;
-        rewrite_in_place(file, old_bytes.data(), old_bytes.size(), bytes, length, result);
+        rewrite_in_place(file, now.data(), now.size(), bytes, length, result);
         if (result.failed == in_place_step::none) {
             outcome.status = replace_status::replaced_in_place;
         } else {

@@ -184,33 +184,64 @@ bool write_all(HANDLE file, const std::uint8_t* bytes, std::size_t length, unsig
     return true;
 }
 
-// New files left beside the target by a save that crashed: a minute old at
-// least, so that another writer's is never taken from under it.
+// Whether a process with this id runs, other than this one: a save of
+// this process is over before the next begins.
+bool another_process_runs(unsigned long id) {
+    if (id == GetCurrentProcessId()) return false;
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
+    bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return runs;
+}
+
+// Whether a name found beside the target (whose own name has name_length
+// characters) is left over from a save: a new file a minute old at least
+// (so that another writer's is never taken from under it), or an old one
+// kept as "NAME.old-PROCESS-TICKS" whose delete failed, by a process that
+// has ended (its time is the old file's own).
+bool left_over(const WIN32_FIND_DATAW& found, int name_length, bool kept_old, unsigned long long now) {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY || lstrlenW(found.cFileName) <= name_length + 5) return false;
+    if (!kept_old) {
+        unsigned long long written = static_cast<unsigned long long>(found.ftLastWriteTime.dwHighDateTime) << 32 |
+                                     found.ftLastWriteTime.dwLowDateTime;
+        return now - written >= 60ull * 10000000ull;
+    }
+    const wchar_t* first = found.cFileName + name_length + 5;
+    const wchar_t* digit = first;
+    unsigned long process = 0;
+    for (; *digit >= L'0' && *digit <= L'9'; ++digit) process = process * 10 + static_cast<unsigned long>(*digit - L'0');
+    return digit != first && *digit == L'-' && !another_process_runs(process);
+}
+
+// What saves that crashed or could not remove a file left beside the target.
 void remove_stale_temporaries(const wide_text& target) {
-    wide_text pattern;
-    pattern.append(target.get());
-    pattern.append(L".new-*");
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(pattern.get(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
     FILETIME now_time;
     GetSystemTimeAsFileTime(&now_time);
-    auto ticks = [](const FILETIME& t) { return static_cast<unsigned long long>(t.dwHighDateTime) << 32 | t.dwLowDateTime; };
+    unsigned long long now = static_cast<unsigned long long>(now_time.dwHighDateTime) << 32 | now_time.dwLowDateTime;
     const wchar_t* slash = wcsrchr(target.get(), L'\\');
-    do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        if (ticks(now_time) - ticks(found.ftLastWriteTime) < 60ull * 10000000ull) continue;
-        wide_text stale;
-        if (slash) {
-            wide_text folder;
-            folder.append(target.get());
-            folder.data()[slash - target.get() + 1] = 0;
-            stale.append(folder.get());
-        }
-        stale.append(found.cFileName);
-        DeleteFileW(stale.get());
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    int name_length = lstrlenW(slash ? slash + 1 : target.get());
+    for (bool kept_old : {false, true}) {
+        wide_text pattern;
+        pattern.append(target.get());
+        pattern.append(kept_old ? L".old-*" : L".new-*");
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW(pattern.get(), &found);
+        if (search == INVALID_HANDLE_VALUE) continue;
+        do {
+            if (!left_over(found, name_length, kept_old, now)) continue;
+            wide_text stale;
+            if (slash) {
+                wide_text folder;
+                folder.append(target.get());
+                folder.data()[slash - target.get() + 1] = 0;
+                stale.append(folder.get());
+            }
+            stale.append(found.cFileName);
+            DeleteFileW(stale.get());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
 }
 
 // The file as settings_file/in_place.h rewrites it.
@@ -244,6 +275,10 @@ void fail(replace_outcome& outcome, message step, const char* path, DWORD error)
     explain(outcome.reason, step, path, error);
 }
 
+bool same_bytes(const growable<std::uint8_t>& one, const growable<std::uint8_t>& other) {
+    return one.size() == other.size() && (one.size() == 0 || std::memcmp(one.data(), other.data(), one.size()) == 0);
+}
+
 // The folder takes no new file (folder_error says why), but the file itself
 // may be written: it is rewritten where it lies, shared with readers only.
 void rewrite_where_it_lies(const char* path, const wide_text& target, const std::uint8_t* bytes, std::size_t length,
@@ -260,10 +295,19 @@ void rewrite_where_it_lies(const char* path, const wide_text& target, const std:
             fail(outcome, message::failed_open_in_place, path, error);
         return;
     }
-    growable<std::uint8_t> read_now;
-    const growable<std::uint8_t>& old_bytes = before ? *before->bytes : read_now;
-    if (before || read_open_file(file, path, read_now, outcome.reason) == read_status::read)
-        rewrite_open_file(file, path, old_bytes.data(), old_bytes.size(), bytes, length, outcome);
+    // Read again through the handle that writes, shared with no other
+    // writer, so that what is compared is what is written over.
+    growable<std::uint8_t> now;
+    kvo::string8 why;
+    if (read_open_file(file, path, now, why) != read_status::read) {
+        if (before)
+            put_message(outcome.reason, message::cannot_compare, why.get_text());
+        else
+            outcome.reason.assign(why.get_text(), kvo::whole_text);
+    } else if (before && !(before->existed && same_bytes(now, *before->bytes)))
+        outcome.status = replace_status::changed_meanwhile;
+    else
+        rewrite_open_file(file, path, now.data(), now.size(), bytes, length, outcome);
     CloseHandle(file);
 }
 
@@ -310,13 +354,18 @@ bool write_new_file(HANDLE file, const char* path, const std::uint8_t* bytes, st
 // outcome, when it fails. ReplaceFileW keeps the old file's permissions,
 // owner, attributes and streams; a file that did not exist is moved there.
 bool swap_in(const char* path, const save_names& names, bool exists, replace_outcome& outcome) {
-    constexpr DWORD move_flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
     if (!exists) {
-        if (MoveFileExW(names.temporary.get(), names.target.get(), move_flags)) {
+        // Never over a file that another program made since the comparison:
+        // its content is then edited, as any change made meanwhile.
+        if (MoveFileExW(names.temporary.get(), names.target.get(), MOVEFILE_WRITE_THROUGH)) {
             outcome.status = replace_status::replaced;
             return true;
         }
-        fail(outcome, message::failed_swap, path, GetLastError());
+        DWORD error = GetLastError();
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+            outcome.status = replace_status::changed_meanwhile;
+        else
+            fail(outcome, message::failed_swap, path, error);
         return false;
     }
     // Should ReplaceFileW fail halfway, the old file lies under the backup

@@ -1,9 +1,13 @@
 #include "settings_window/elevated_save.h"
 
+#include <aclapi.h>
+#include <sddl.h>
+
 #include <cstring>
 
 #include "explorer/settings.h"
 #include "platform/wide_text.h"
+#include "settings_file/folder_rights.h"
 #include "settings_file/save.h"
 #include "settings_file/system.h"
 #include "settings_file/system_win32.h"
@@ -23,11 +27,35 @@ bool network_or_device(const wchar_t* path) { return path[0] == L'\\' && path[1]
 // "C:\..."
 bool on_a_drive(const wchar_t* path) { return path[0] && path[1] == L':' && path[2] == L'\\'; }
 
+// path with each short (8.3) name spelled out, as the final path of what
+// it names reads; a last name that names nothing yet is kept as given.
+// False when the long form does not fit.
+bool spell_out(wchar_t (&path)[MAX_PATH]) {
+    wchar_t spelled[MAX_PATH];
+    DWORD units = GetLongPathNameW(path, spelled, MAX_PATH);
+    if (units == 0 || units >= MAX_PATH) {
+        wchar_t* slash = wcsrchr(path, L'\\');
+        if (!slash || slash - path < 2) return false;
+        // "C:\" itself where the folder is a drive's root.
+        wchar_t* end = slash - path == 2 ? slash + 1 : slash;
+        wchar_t kept = *end;
+        *end = 0;
+        units = GetLongPathNameW(path, spelled, MAX_PATH);
+        *end = kept;
+        if (units == 0 || units + lstrlenW(end) >= MAX_PATH) return false;
+        lstrcpynW(spelled + units, end, MAX_PATH - static_cast<int>(units));
+    }
+    lstrcpynW(path, spelled, MAX_PATH);
+    return true;
+}
+
 // krelvashimon.ini in this program's folder; false when that path is of no
 // use (too long, or not on a drive).
 bool own_settings_file(wchar_t (&file)[MAX_PATH]) {
     DWORD units = GetModuleFileNameW(nullptr, file, MAX_PATH);
-    if (units == 0 || units >= MAX_PATH || !on_a_drive(file)) return false;
+    // Started through a short name, the program knows its path by it.
+    if (units == 0 || units >= MAX_PATH || !spell_out(file) || !on_a_drive(file)) return false;
+    units = static_cast<DWORD>(lstrlenW(file));
     DWORD slash = units;
     while (slash > 0 && file[slash] != L'\\') --slash;
     if (slash + 1 + sizeof settings_name / sizeof *settings_name > MAX_PATH) return false;
@@ -56,7 +84,7 @@ bool names_own_settings_file(const wchar_t* given, wchar_t (&own)[MAX_PATH], kvo
     }
     wchar_t full[MAX_PATH];
     DWORD units = GetFullPathNameW(given, MAX_PATH, full, nullptr);
-    if (units == 0 || units >= MAX_PATH || lstrcmpiW(full, own) != 0) {
+    if (units == 0 || units >= MAX_PATH || !spell_out(full) || lstrcmpiW(full, own) != 0) {
         refuse(reason, window_message::elevated_only_own_file, own);
         return false;
     }
@@ -96,7 +124,8 @@ bool hold_folders(const wchar_t* file, HANDLE* held, int& count, kvo::string8& r
     for (int i = 3; path[i]; ++i) {
         if (path[i] != L'\\') continue;
         path[i] = 0;
-        HANDLE folder = CreateFileW(path, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        HANDLE folder = CreateFileW(path, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | READ_CONTROL,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
                                     nullptr);
         if (folder != INVALID_HANDLE_VALUE) held[count++] = folder;
@@ -104,6 +133,94 @@ bool hold_folders(const wchar_t* file, HANDLE* held, int& count, kvo::string8& r
         path[i] = L'\\';
     }
     return true;
+}
+
+// A security identifier as text ("S-1-5-32-544"); empty for none.
+void sid_text(PSID sid, kvo::string8& text) {
+    wchar_t* wide = nullptr;
+    text.assign("", kvo::whole_text);
+    if (!sid || !ConvertSidToStringSidW(sid, &wide)) return;
+    utf8_from_wide(wide, text);
+    LocalFree(wide);
+}
+
+// The user this program runs as, as text; empty when it cannot be read.
+void own_user(kvo::string8& text) {
+    HANDLE token = nullptr;
+    union {
+        TOKEN_USER user;
+        BYTE room[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    } given;
+    DWORD length = 0;
+    bool read = OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) &&
+                GetTokenInformation(token, TokenUser, &given, sizeof given, &length);
+    if (token) CloseHandle(token);
+    sid_text(read ? given.user.User.Sid : nullptr, text);
+}
+
+// A folder's access list as folder_rights reads it, each trustee's text
+// made as its entry is asked for (empty for an entry that allows nothing).
+struct listed_entries {
+    PACL list;
+    mutable kvo::string8 trustee;
+
+    std::size_t count() const { return list ? list->AceCount : 0; }
+    folder_rights::access_entry entry(std::size_t i) const {
+        ACE_HEADER* header = nullptr;
+        if (!GetAce(list, static_cast<DWORD>(i), reinterpret_cast<void**>(&header))) return {0xFF, 0, 0, ""};
+        auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
+        PSID sid = &allowed->SidStart;
+        if (header->AceType == ACCESS_ALLOWED_OBJECT_ACE_TYPE || header->AceType == ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE) {
+            // The object types, where present, come before the identifier.
+            auto* object = reinterpret_cast<ACCESS_ALLOWED_OBJECT_ACE*>(header);
+            sid = reinterpret_cast<BYTE*>(&object->ObjectType) + (object->Flags & ACE_OBJECT_TYPE_PRESENT ? 16 : 0) +
+                  (object->Flags & ACE_INHERITED_OBJECT_TYPE_PRESENT ? 16 : 0);
+        }
+        sid_text(folder_rights::allows(header->AceType) ? sid : nullptr, trustee);
+        return {header->AceType, header->AceFlags, allowed->Mask, trustee.get_text()};
+    }
+};
+
+// Whether only administrators may change the folder held open as folder
+// (path names it), read through that handle; reason says who else may, or
+// why that cannot be read.
+bool only_administrators_change(HANDLE folder, const wchar_t* path, kvo::string8& reason) {
+    PSID owner = nullptr;
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    DWORD error = GetSecurityInfo(folder, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                  &owner, nullptr, &list, nullptr, &descriptor);
+    kvo::string8 named, owner_text, self;
+    utf8_from_wide(path, named);
+    if (error != ERROR_SUCCESS) {
+        kvo::string8 message;
+        settings_system::describe_error(error, message);
+        reason.assign("", kvo::whole_text);
+        append_words(window_message::elevated_cannot_open, reason, named.get_text(), message.get_text());
+        return false;
+    }
+    sid_text(owner, owner_text);
+    own_user(self);
+    listed_entries entries{list, {}};
+    const char* other =
+        folder_rights::changed_by_others(owner_text.get_text(), entries, list != nullptr, self.get_text());
+    LocalFree(descriptor);
+    if (!other) return true;
+    reason.assign("", kvo::whole_text);
+    append_words(window_message::elevated_folder_changeable, reason, named.get_text(), other);
+    return false;
+}
+
+// Whether only administrators may change the folder of the file and this
+// program: the last one held, or the drive's root, which is not held.
+bool only_administrators_change_folder(const HANDLE* held, int held_count, const wchar_t* folder, kvo::string8& reason) {
+    if (held_count > 0) return only_administrators_change(held[held_count - 1], folder, reason);
+    wchar_t root[4] = {folder[0], L':', L'\\', 0};
+    HANDLE opened = CreateFileW(root, READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    bool only = only_administrators_change(opened, root, reason);
+    if (opened != INVALID_HANDLE_VALUE) CloseHandle(opened);
+    return only;
 }
 
 // Reads, edits and rewrites the open file; the file is never looked up by
@@ -167,7 +284,8 @@ __declspec(noinline) save_status save_as_administrator(const wchar_t* given, con
     HANDLE held[MAX_PATH / 2];
     int held_count = 0;
     save_status status = save_refused;
-    if (hold_folders(own, held, held_count, reason)) status = save_held_file(own, named, count, reason);
+    if (hold_folders(own, held, held_count, reason) && only_administrators_change_folder(held, held_count, folder, reason))
+        status = save_held_file(own, named, count, reason);
     while (held_count > 0) CloseHandle(held[--held_count]);
     return status;
 }

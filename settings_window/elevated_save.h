@@ -5,8 +5,10 @@
 // Any program may start it with any arguments and have them run with
 // administrator rights, so it trusts none of them: it saves only
 // krelvashimon.ini in the folder of the running program (where the
-// installer put it, beside the player), opened once, checked through that
-// handle and written through it. Its exit status is that of
+// installer put it, beside the player), and only where no one but
+// administrators may change that folder; the file is opened once, checked
+// through that handle and written through it. It speaks English alone, so
+// that it loads no language file. Its exit status is that of
 // `krelvashimon-host set`; when it does not save, a box says why.
 #pragma once
 

@@ -22,6 +22,7 @@
 #include <new>
 
 #include "explorer/launch.h"
+#include "platform/dll_search.h"
 #include "platform/exit_status.h"
 #include "platform/platform.h"
 #include "platform/wide_text.h"
@@ -216,10 +217,12 @@ INT_PTR CALLBACK dialog_procedure(HWND dialog, UINT message, WPARAM w, LPARAM l)
 }  // namespace
 
 int main(int, char**) {
-    choose_language();
+    limit_dll_search();
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    // The elevated instance loads no language file: it speaks English.
     if (arguments && count >= 2 && lstrcmpW(arguments[1], L"--save") == 0) return save_from_arguments(count, arguments);
+    choose_language();
     settings_dialog kept{{}, arguments && count >= 2 ? arguments[1] : nullptr};
     InitCommonControls();
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -72,7 +72,8 @@
     X(elevated_folder_not_plain, "%1 cannot be opened, is a link or lies behind one")                               \
     X(elevated_file_not_plain, "%1 is a link, lies behind one or has a hard link")                                  \
     X(elevated_no_player, "%1 holds no player's program")                                                          \
-    X(elevated_cannot_open, "cannot open %1: %2")
+    X(elevated_cannot_open, "cannot open %1: %2")                                                                   \
+    X(elevated_folder_changeable, "%1 may be changed by others than administrators (%2)")
 
 enum class window_message : unsigned short {
 #define SETTINGS_WINDOW_MESSAGE_ID(id, english) id,

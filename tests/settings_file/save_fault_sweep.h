@@ -107,6 +107,14 @@ void clear_beside(const char* folder, const char* name, kvo::string8& entries);
 
 namespace detail {
 
+// When another program adds a section to the file, once per save: never, as
+// the save is about to write, as the folder refuses the save's new file, or
+// as the new file is put in the place of a missing one. The platform's
+// wrappers of the two calls say when the last two come; the POSIX one says
+// only the first, since rename(2) replaces a file made meanwhile all the
+// same (that state is then a plain save of a new file there).
+enum class other_program { never, as_edit_is_ready, as_folder_refuses_new_file, as_new_file_is_put_in_place };
+
 struct file_state {
     const char* name;
     const char* bytes;  // null: no file
@@ -114,7 +122,7 @@ struct file_state {
     setting_change changes[2];
     std::size_t change_count;
     bool folder_takes_no_new_file;
-    bool changed_meanwhile;  // another program adds a section once, as the save is about to write
+    other_program writes;
 };
 
 constexpr char ansi_file[] = "; mine\r\n[krelvashimon]\r\nmenu=Old\r\nshow=normal\r\n[other]\r\nmenu=keep\r\n";
@@ -127,18 +135,24 @@ constexpr char long_value_file[] = "[krelvashimon]\r\nmenu=A label that is longe
 constexpr char other_section[] = "[other]\r\nx=1\r\n";
 
 const file_state states[] = {
-    {"a new file", nullptr, 0, {{"menu", "New"}, {"path", "D:\\\xD0\x9C\xD1\x83\xD0\xB7"}}, 2, false, false},
-    {"an ANSI file", ansi_file, sizeof ansi_file - 1, {{"menu", "Music"}, {"root", "0"}}, 2, false, false},
-    {"a UTF-16 file", utf16_file, sizeof utf16_file - 1, {{"path", "D:\\\xD0\x9C\xD1\x83\xD0\xB7"}}, 1, false, false},
+    {"a new file", nullptr, 0, {{"menu", "New"}, {"path", "D:\\\xD0\x9C\xD1\x83\xD0\xB7"}}, 2, false,
+     other_program::never},
+    {"an ANSI file", ansi_file, sizeof ansi_file - 1, {{"menu", "Music"}, {"root", "0"}}, 2, false, other_program::never},
+    {"a UTF-16 file", utf16_file, sizeof utf16_file - 1, {{"path", "D:\\\xD0\x9C\xD1\x83\xD0\xB7"}}, 1, false, other_program::never},
     {"an ANSI file made UTF-16", ansi_file, sizeof ansi_file - 1, {{"path", "D:\\\xD0\x9C\xD1\x83\xD0\xB7"}}, 1, false,
-     false},
+     other_program::never},
     {"a file rewritten in place, longer", ansi_file, sizeof ansi_file - 1, {{"menu", "A longer label"}}, 1, true,
-     false},
+     other_program::never},
     {"a file rewritten in place, shorter", long_value_file, sizeof long_value_file - 1, {{"menu", "Short"}}, 1, true,
-     false},
-    {"a file changed meanwhile", ansi_file, sizeof ansi_file - 1, {{"menu", "Music"}}, 1, false, true},
+     other_program::never},
+    {"a file changed meanwhile", ansi_file, sizeof ansi_file - 1, {{"menu", "Music"}}, 1, false,
+     other_program::as_edit_is_ready},
     {"a file rewritten in place, changed meanwhile", ansi_file, sizeof ansi_file - 1, {{"menu", "Music"}}, 1, true,
-     true},
+     other_program::as_edit_is_ready},
+    {"a file rewritten in place, changed as the folder refuses a new file", ansi_file, sizeof ansi_file - 1,
+     {{"menu", "Music"}}, 1, true, other_program::as_folder_refuses_new_file},
+    {"a new file, made by another program just before the save's is put in place", nullptr, 0, {{"menu", "New"}}, 1,
+     false, other_program::as_new_file_is_put_in_place},
 };
 
 inline void write_whole(const char* path, const char* bytes, std::size_t length, const char* mode = "wb") {
@@ -167,12 +181,13 @@ inline bool same(const growable<std::uint8_t>& bytes, const std::uint8_t* other,
     return bytes.size() == length && (length == 0 || std::memcmp(bytes.data(), other, length) == 0);
 }
 
-// The other program's change, made as the save is about to write: once
-// per save, through calls that are not the save's.
+// The other program's change, made at the state's moment: once per save,
+// through calls that are not the save's.
 inline const char* other_program_file = nullptr;
+inline other_program other_program_writes = other_program::never;
 inline bool other_program_wrote = false;
-inline void another_program_writes(const save_report&, void*) {
-    if (other_program_wrote) return;
+inline void another_program_acts(other_program moment) {
+    if (other_program_wrote || moment != other_program_writes) return;
     other_program_wrote = true;
     bool armed = plan.armed;
     plan.armed = false;
@@ -201,10 +216,21 @@ inline void describe_change(bool exists, const growable<std::uint8_t>& now, cons
         problem.append("the file holds neither the old bytes nor the new", kvo::whole_text);
 }
 
+inline void another_program_writes(const save_report&, void*) { another_program_acts(other_program::as_edit_is_ready); }
+
+// Whether the other program's section is in bytes: the save kept its change.
+inline bool holds_other_section(const growable<std::uint8_t>& bytes) {
+    std::size_t length = sizeof other_section - 1;
+    for (std::size_t at = 0; at + length <= bytes.size(); ++at)
+        if (std::memcmp(bytes.data() + at, other_section, length) == 0) return true;
+    return false;
+}
+
 inline void set_up(const file_state& state, const char* path) {
     remove_file(path);
     if (state.bytes) write_whole(path, state.bytes, state.length);
     other_program_file = path;
+    other_program_writes = state.writes;
     other_program_wrote = false;
 }
 
@@ -213,7 +239,7 @@ inline void save(const file_state& state, const char* path, long fail_at, const 
     plan = fault_plan{true, fail_at, error.code, 0, "", error.write_lands_halfway, state.folder_takes_no_new_file};
     if (lasting) plan.lasting[0] = lasting[0], plan.lasting[1] = lasting[1];
     save_settings(path, state.changes, state.change_count, report,
-                  state.changed_meanwhile ? another_program_writes : nullptr);
+                  another_program_writes);
     plan.armed = false;
 }
 
@@ -279,7 +305,11 @@ void run(const char* folder, const char* name, const error_kind (&errors)[error_
                     if (!exists || !same(now, new_bytes.data(), new_bytes.size()))
                         problem.assign("the save reported success, but the file does not hold the new bytes",
                                        kvo::whole_text);
-                } else if (exists != (state.bytes != nullptr) || !same(now, before.data(), before.size())) {
+                    else if (other_program_wrote && !holds_other_section(now))
+                        problem.assign("the save reported success, but lost the other program's change",
+                                       kvo::whole_text);
+                } else if (exists != (state.bytes != nullptr || other_program_wrote) ||
+                           !same(now, before.data(), before.size())) {
                     describe_change(exists, now, before, new_bytes, problem);
                 } else if (report.file_left_changed) {
                     problem.assign("the file is as before, but the save says it is left changed", kvo::whole_text);

@@ -64,6 +64,8 @@ const settings_system::posix_file_calls failing_calls = {
     [](char* name) {
         if (fails("mkstemp")) return -1;
         if (!plan.folder_takes_no_new_file) return standard_file_calls.mkstemp(name);
+        save_fault_sweep::detail::another_program_acts(
+            save_fault_sweep::detail::other_program::as_folder_refuses_new_file);
         errno = EACCES;
         return -1;
     },
@@ -96,6 +98,7 @@ const save_fault_sweep::call_steps steps_of_calls[] = {
     {"open", {"cannot read ", "cannot see whether another program changed the file: cannot read ",
               "to rewrite it in place"}},
     {"read", {"cannot read ", "cannot see whether another program changed the file: cannot read "}},
+    {"pread", {"cannot read "}},
     {"pwrite", {"cannot write a new file beside ", "cannot write the new settings into "}},
     {"close", {"cannot write a new file beside "}},
     {"fsync", {"cannot flush a new file beside ", "cannot flush "}},
@@ -107,7 +110,9 @@ const save_fault_sweep::call_steps steps_of_calls[] = {
     {"realpath", {"cannot follow the symbolic link "}},
 };
 
-const save_fault_sweep::put_back_calls put_back_calls{"pwrite", "fsync", {"pread", 1}};
+// The rewrite reads the file through its descriptor first, two pread calls;
+// the third reads it back.
+const save_fault_sweep::put_back_calls put_back_calls{"pwrite", "fsync", {"pread", 3}};
 
 }  // namespace
 

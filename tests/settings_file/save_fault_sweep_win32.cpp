@@ -55,6 +55,8 @@ HANDLE WINAPI failing_CreateFileW(LPCWSTR path, DWORD access, DWORD share, LPSEC
                                   DWORD disposition, DWORD flags, HANDLE model) {
     if (fails("CreateFileW")) return INVALID_HANDLE_VALUE;
     if (plan.armed && plan.folder_takes_no_new_file && disposition == CREATE_NEW) {
+        save_fault_sweep::detail::another_program_acts(
+            save_fault_sweep::detail::other_program::as_folder_refuses_new_file);
         set_last_error(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
@@ -127,6 +129,9 @@ BOOL WINAPI failing_ReplaceFileW(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR 
 }
 
 BOOL WINAPI failing_MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    if (plan.armed)
+        save_fault_sweep::detail::another_program_acts(
+            save_fault_sweep::detail::other_program::as_new_file_is_put_in_place);
     return fails("MoveFileExW") ? FALSE : system_call.MoveFileExW(from, to, flags);
 }
 
@@ -177,9 +182,10 @@ const save_fault_sweep::call_steps steps_of_calls[] = {
     {"MoveFileExW", {"cannot put the new file in the place of "}},
 };
 
-// The save reads the file twice, two ReadFile calls each, before it
-// rewrites it; the fifth call reads it back.
-const save_fault_sweep::put_back_calls put_back_calls{"WriteFile", "FlushFileBuffers", {"ReadFile", 5}};
+// The save reads the file three times, two ReadFile calls each, before it
+// rewrites it (for the edit, to compare, and through the handle that
+// rewrites it); the seventh call reads it back.
+const save_fault_sweep::put_back_calls put_back_calls{"WriteFile", "FlushFileBuffers", {"ReadFile", 7}};
 
 }  // namespace
 
@@ -223,6 +229,73 @@ void clear_beside(const char* folder, const char* name, kvo::string8& entries) {
 
 }  // namespace save_fault_sweep
 
+namespace {
+
+// The names beside name in folder, comma-separated, left in place.
+void names_beside(const char* folder, const char* name, kvo::string8& entries) {
+    entries.assign("", kvo::whole_text);
+    wide_text pattern(folder);
+    pattern.append(L"*");
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern.get(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        kvo::string8 entry;
+        utf8_from_wide(found.cFileName, entry);
+        if (!std::strcmp(entry.get_text(), ".") || !std::strcmp(entry.get_text(), "..") ||
+            !std::strcmp(entry.get_text(), name))
+            continue;
+        if (entries.get_length() > 0) entries.append(", ", kvo::whole_text);
+        entries.append(entry.get_text(), kvo::whole_text);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// A save whose every delete fails keeps the old file under its ".old-"
+// name beside the new one; the next save, by this process or after it
+// ended, removes it, and keeps a file of that kind of name that no save
+// made. False, with a line, where either does otherwise.
+bool kept_old_file_is_removed_by_the_next_save(const char* folder, const char* name) {
+    using namespace save_fault_sweep::detail;
+    kvo::string8 path;
+    path.assign(folder, kvo::whole_text);
+    path.append(name, kvo::whole_text);
+    const file_state* state = states;
+    while (std::strcmp(state->name, "an ANSI file") != 0) ++state;
+    set_up(*state, path.get_text());
+    const save_fault_sweep::lasting_fault deletes_fail[2] = {{"DeleteFileW", 1}, {}};
+    save_report first, next;
+    save(*state, path.get_text(), 0, save_fault_sweep::error_kind{"an I/O error", ERROR_IO_DEVICE, false}, first,
+         deletes_fail);
+    kvo::string8 left, left_after, not_made, not_made_path;
+    names_beside(folder, name, left);
+    not_made.assign(name, kvo::whole_text);
+    not_made.append(".old-by-hand", kvo::whole_text);
+    not_made_path.assign(folder, kvo::whole_text);
+    not_made_path.append(not_made.get_text(), kvo::whole_text);
+    write_whole(not_made_path.get_text(), "mine", 4);
+    save(*state, path.get_text(), 0, save_fault_sweep::error_kind{}, next);
+    names_beside(folder, name, left_after);
+    kvo::string8 ignored;
+    save_fault_sweep::clear_beside(folder, name, ignored);
+    save_fault_sweep::remove_file(path.get_text());
+    const char* problem = nullptr;
+    if (first.status != save_done)
+        problem = "the save whose deletes fail did not save";
+    else if (!save_fault_sweep::detail::contains(left.get_text(), ".old-"))
+        problem = "no old file was left";
+    else if (next.status != save_done)
+        problem = "the next save failed";
+    else if (std::strcmp(left_after.get_text(), not_made.get_text()) != 0)
+        problem = "the next save did not remove the old file alone";
+    if (problem)
+        std::printf("FAIL [an old file left by a failed delete]: %s; beside it first: %s; after the next save: %s\n",
+                    problem, left.get_text(), left_after.get_text());
+    return !problem;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const char* label = argc > 1 ? argv[1] : "Windows build";
     set_last_error = reinterpret_cast<void(WINAPI*)(DWORD)>(
@@ -249,12 +322,15 @@ int main(int argc, char** argv) {
     save_fault_sweep::row_totals put_back;
     save_fault_sweep::run_put_back_failures(folder_text.get_text(), "krelvashimon.ini", errors[0], put_back_calls,
                                             put_back);
+    bool old_file_removed = kept_old_file_is_removed_by_the_next_save(folder_text.get_text(), "krelvashimon.ini");
     RemoveDirectoryW(folder);
     std::printf("summary: save fault sweep (%s): %ld injection points, %ld kept the file\n", label, counted.injection_points,
                 counted.kept);
     std::printf("rewrites in place that cannot put the old bytes back: %ld of %ld rows as expected\n",
                 put_back.as_expected, put_back.rows);
+    std::printf("an old file left by a failed delete: %s\n",
+                old_file_removed ? "removed by the next save, which kept a file no save made" : "not as expected");
     bool passed = counted.injection_points > 0 && counted.kept == counted.injection_points &&
-                  put_back.as_expected == put_back.rows;
+                  put_back.as_expected == put_back.rows && old_file_removed;
     return passed ? 0 : 1;
 }

@@ -6,8 +6,9 @@
 # no exports, ASLR and NX, and on 32-bit system version 5.1. Any other
 # image:
 #  - the machine type; for a DLL exactly one export under its plain name;
-#  - imports, from system DLLs only (a program may use the common controls
-#    and COM too), and on 32-bit only functions that Windows XP SP2 exports
+#  - imports, from system DLLs only (a program may use the common controls,
+#    COM and the security functions too), and on 32-bit only functions that
+#    Windows XP SP2 exports
 #    (tests/xp/xp_sp2_exports.txt);
 #  - for a program, a manifest that runs it as the user who starts it, and
 #    a first icon (the one Explorer shows) at 16, 20, 24, 32, 40, 48, 64
@@ -98,7 +99,7 @@ imports=$(awk '/^Import \{/{on=1; next} on && $1=="Name:"{dll=tolower($2)} on &&
 [ -n "$imports" ] || fail "imports nothing: the import table was not read"
 while read -r dll function; do
   case "$kind $dll" in
-    *" kernel32.dll"|*" user32.dll"|*" shell32.dll"|*" msvcrt.dll"|"program comctl32.dll"|"program ole32.dll") ;;
+    *" kernel32.dll"|*" user32.dll"|*" shell32.dll"|*" msvcrt.dll"|"program comctl32.dll"|"program ole32.dll"|"program advapi32.dll") ;;
     *) fail "imports $dll, which is not among the system DLLs it may use" ;;
   esac
   if [ "$format" = pei-i386 ]; then

@@ -1,10 +1,11 @@
 #!/bin/bash
 # The settings window's elevated second instance, `krelvashimon-settings
 # --save FILE KEY=VALUE...`, which any program may start with any
-# arguments: it saves only krelvashimon.ini beside itself, in a folder that
-# holds a player's program, reached through no link or junction, opened
-# once, a file with no second name, and written through that handle; it
-# removes no file it did not make. Each refused row must exit 1 and leave
+# arguments: it saves only krelvashimon.ini beside itself (its own path
+# taken in its long form), in a folder that holds a player's program and
+# that only administrators may change, reached through no link or junction,
+# opened once, a file with no second name, and written through that
+# handle; it removes no file it did not make, and loads no language file. Each refused row must exit 1 and leave
 # every file as it was; its box is shown to nobody (no display), so the run
 # never waits on it. With ELEVATED_SAVE_ROWS=once only the first row, the
 # save, runs.
@@ -35,17 +36,41 @@ ln -s tree "$work/up"
 printf '@echo the job\r\n' >"$work/victim/job.cmd"
 ln "$work/victim/job.cmd" "$work/hard/krelvashimon.ini"
 # row NAME WANT_STATUS FOLDER FILE CHECK KEY=VALUE...: runs FOLDER's
-# program (a Unix path, taken as given) with --save FILE (a Windows path);
-# CHECK is a shell test that must hold afterwards.
+# program (a Unix path, taken as given, or a Windows one) with --save FILE
+# (a Windows path); CHECK is a shell test that must hold afterwards.
 row() {
   local name=$1 want=$2 folder=$3 file=$4 check=$5; shift 5
-  (cd "$work" && "$wine" "$(windows_of "$folder")\\krelvashimon-settings.exe" --save "$file" "$@") >/dev/null 2>&1
+  [[ $folder == /* ]] && folder=$(windows_of "$folder")
+  (cd "$work" && "$wine" "$folder\\krelvashimon-settings.exe" --save "$file" "$@") >/dev/null 2>&1
   local status=$?
   [ "$status" = "$want" ] || fail "exit status $status, want $want"
   eval "$check" || fail "[$check] does not hold"
   report "$name"
 }
 beside() { windows_of "$1/krelvashimon.ini"; }
+
+# What the program itself guards: who may change its folder, the long form
+# of its own path, and its language (the elevated instance loads none).
+program_rows() {
+  player_folder "$work/open to all"
+  chmod o+w "$work/open to all"
+  row "a folder that users other than administrators may change is refused" 1 "$work/open to all" \
+    "$(beside "$work/open to all")" "[ ! -e '$work/open to all/krelvashimon.ini' ]" menu=Mine
+  player_folder "$work/A player folder with a long name"
+  local short
+  short=$("$wine" winepath -s "$(windows_of "$work/A player folder with a long name")" 2>/dev/null | tr -d '\r')
+  [[ $short == *'~'* ]] || fail "no short name: $short"
+  row "started through short (8.3) names, the program saves the file beside it" 0 "$short" \
+    "$short\\krelvashimon.ini" "grep -q 'menu=Short' '$work/A player folder with a long name/krelvashimon.ini'" \
+    menu=Short
+  mkdir -p "$work/player/languages"
+  cp "$(dirname "$program")/languages/de.dll" "$work/player/languages/" || fail "no German language file beside $program"
+  (cd "$work" && LC_ALL=de_DE.UTF-8 WINEDEBUG=trace+module "$wine" "$(windows_of "$work/player")\\krelvashimon-settings.exe" \
+    --save "$(beside "$work/player")" menu=German) >/dev/null 2>"$work/trace"
+  grep -q 'menu=German' "$work/player/krelvashimon.ini" || fail "not saved"
+  ! grep -qF 'languages\\de.dll' "$work/trace" || fail "the German language file was loaded"
+  report "the elevated instance, set to speak German, loads no language file"
+}
 
 row "the settings file beside the program, in a player's folder, is saved" 0 "$work/player" "$(beside "$work/player")" \
   "grep -q 'menu=Mine' '$work/player/krelvashimon.ini'" menu=Mine
@@ -75,6 +100,7 @@ if [ "${ELEVATED_SAVE_ROWS:-all}" != once ]; then
     "grep -q 'menu=Kept' '$work/player/krelvashimon.ini'" menu=Mine
   row "a key the component does not read is refused" 1 "$work/player" "$(beside "$work/player")" \
     "! grep -q 'colour' '$work/player/krelvashimon.ini'" colour=blue
+  program_rows
 fi
 
 echo "summary: elevated save ($label): $passed of $rows rows as expected"
