@@ -529,7 +529,7 @@ rm -f "$WINEPREFIX/dosdevices/s:"
 # A link that a standard user owns, to a folder only an administrator may
 # change: the install, and its entry, are the folder itself.
 linked="$drive_c/Program Files/Linked"
-mkdir -p "$linked"; cp abi_host.exe "$linked/quelmodrin.exe"; every_users "$linked"
+mkdir -p "$linked"; cp abi_host.exe "$linked/quelmodrin.exe"; every_users "$drive_c/Program Files" "$linked"
 ln -sfn "$linked" "$drive_c/qp"
 run 'installer.exe /S /D=C:\qp'; status=$?
 [ $status -eq 0 ] || fail "exit status $status, want 0"
@@ -568,7 +568,7 @@ mkdir -p "$kept"; cp abi_host.exe "$kept/quelmodrin.exe"
 for owner in the_user another; do
   printf '[krelvashimon]\r\nmenu=Kept\r\n' >"$kept/krelvashimon.ini"
   [ $owner = another ] && chown "$not_the_user" "$kept/krelvashimon.ini"
-  every_users "$kept"
+  every_users "$drive_c/Program Files" "$kept"
   cp "$kept/krelvashimon.ini" settings.before
   before=$(stat -c %i "$kept/krelvashimon.ini")
   run 'installer.exe /S /D=C:\Program Files\Kept'; status=$?
