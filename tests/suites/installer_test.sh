@@ -584,6 +584,39 @@ for owner in the_user another; do
   report "a kept settings file owned by $owner in a folder for every user: same bytes$([ $owner = the_user ] && echo ', a new file')"
 done
 
+# The install folder replaced by a link after it was checked, while the
+# elevated instance's summary page waits (--wine64 only, which can show
+# and press it): the Install button writes nowhere. The link is made on the
+# Unix side, which the folders held open cannot stop under Wine as they
+# stop a rename on Windows.
+if [ "$mode" = wine64 ]; then
+  timeout 20 "$WINESERVER" -k; timeout 60 "$WINESERVER" -w
+  press_button=${window_text%/*}/press_button.exe
+  swapped="$drive_c/Program Files/Swapped" target="$drive_c/Program Files/Target"
+  mkdir -p "$swapped" "$target"; cp abi_host.exe "$swapped/quelmodrin.exe"; cp abi_host.exe "$target/quelmodrin.exe"
+  every_users "$drive_c/Program Files" "$swapped" "$target"
+  KRELVASHIMON_COMMAND_LINE='installer.exe /ELEVATED /D=C:\Program Files\Swapped' "$wine" run_command_line.exe >/dev/null 2>&1 &
+  starter=$!
+  for _ in $(seq 240); do
+    "$wine" "$window_text" "" 2>/dev/null | tr -d '\r' | grep -qxF 'Button: &Install' && break; sleep 0.5
+  done
+  mv "$swapped" "$swapped.checked"; ln -s "$target" "$swapped"
+  "$wine" "$press_button" krelvashimon '&Install' >/dev/null 2>&1 || fail "no Install button to press"
+  # Until the box that refuses, or the finish page, shows.
+  for _ in $(seq 240); do
+    "$wine" "$window_text" "" 2>/dev/null | tr -d '\r' | grep -qxE 'Button: (OK|&Finish)' && break; sleep 0.5
+  done
+  [ "$(ls "$target")" = quelmodrin.exe ] || fail "it installed through the link: $(ls "$target" | tr '\n' ' ')"
+  [ "$(ls "$swapped.checked")" = quelmodrin.exe ] || fail "it installed into the folder checked"
+  for _ in $(seq 30); do
+    "$wine" taskkill /f /im installer.exe >/dev/null 2>&1
+    for _ in $(seq 10); do kill -0 "$starter" 2>/dev/null || break 2; sleep 0.2; done
+  done
+  wait "$starter"
+  rm "$swapped"; mv "$swapped.checked" "$swapped"
+  report "the folder replaced by a link between the check and Install: nothing is written through it"
+fi
+
 # 9. The language Windows shows (--wine64 only; see the top): what the
 # installer's windows say, read while they wait for a person, then ended.
 # shown_while LOCALE COMMAND_LINE WORDS...: starts it under that language,
