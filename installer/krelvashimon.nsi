@@ -304,7 +304,6 @@ Function ${prefix}final_folder_name
 FunctionEnd
 !macroend
 !insertmacro final_folder_name ""
-!insertmacro final_folder_name "un."
 
 ; hold_folder: $5 names a folder on the way; holds it open for as long as
 ; this process runs. $R9 names it when it is a link, a mount point or no
@@ -1072,9 +1071,8 @@ Var entry_names_this_folder  ; 1: the uninstaller removes the entry and the shor
 ; write) is started elevated and left to do it.
 Function un.onInit
   Call un.check_elevated
-  ; The folder as it is, held with every folder on its way until the end:
-  ; none can be replaced by a link before the files in it are removed.
-  Call un.final_folder_name
+  ; The folder by its own name, held with every folder on its way until
+  ; the end: none is, or can become, a link to where others' files are.
   Call un.hold_install_folder
   ${If} $R9 != ""
     MessageBox MB_OK|MB_ICONSTOP "$(folder_not_plain)$\r$\n$\r$\n$(nothing_removed)" /SD IDOK

@@ -559,6 +559,22 @@ rm "$old"
 uninstalled "$new"
 report "the earlier folder turned into a link: its target's files untouched, the entry names the new folder"
 
+# The install's folder has since become a link to another folder that holds
+# our files: the uninstaller started there removes nothing and exits 2.
+gone="$drive_c/Gone/quelmodrin" elsewhere="$drive_c/Elsewhere/quelmodrin"
+mkdir -p "$gone" "$(dirname "$elsewhere")"; cp abi_host.exe "$gone/quelmodrin.exe"
+run 'installer.exe /S /D=C:\Gone\quelmodrin' || fail "the install into C:\\Gone\\quelmodrin failed"
+mv "$gone" "$elsewhere"; ln -sfn "$elsewhere" "$gone"
+(cd "$elsewhere" && find . -type f -exec md5sum {} + | sort -k2) >before.snapshot
+run '"C:\Gone\quelmodrin\krelvashimon-uninstall.exe" /S _?=C:\Gone\quelmodrin'; status=$?
+[ $status -eq 2 ] || fail "the uninstaller exited $status, want 2"
+(cd "$elsewhere" && find . -type f -exec md5sum {} + | sort -k2) >after.snapshot
+cmp -s before.snapshot after.snapshot || fail "the link's target changed: $(diff before.snapshot after.snapshot | head -4 | tr '\n' ' ')"
+[ -n "$(entry krelvashimon "$user_entries")" ] || fail "the entry went"
+rm "$gone"; mv "$elsewhere" "$gone"
+uninstalled "$gone"
+report "the install's folder turned into a link: its uninstaller removes nothing there and exits 2"
+
 # A kept settings file in a folder for every user: one that others may
 # change (under Wine, one the user owns) is written anew with the same
 # bytes, so that it takes the folder's rights; one only an administrator
