@@ -31,7 +31,11 @@
 ; rights (/ELEVATED, which trusts nothing the first one decided). Nothing
 ; that runs elevated is ever put where a standard user can write.
 ; One install for the user and one for every user, each with its own
-; entry: a second folder moves the install there.
+; entry: a second folder moves the install there. A folder is taken by its
+; final path, the one links and drive letters lead to, and is what was
+; checked until the last write: every folder on its way is held open,
+; shared with readers alone, and a link on it is refused. Folders are
+; compared by what they are (volume and file index), not by their names.
 Unicode true
 SetCompressor /SOLID lzma
 SetDateSave off

@@ -12,6 +12,11 @@
 # and command line that the installer refuses, with every file and the
 # Uninstall entries as they were; players found through the entries of the
 # user and of both registry views; and an install moved to a second folder.
+# One folder under two names (a drive letter and its path) is one install;
+# a link on the way is followed once, and never written through later; an
+# earlier folder, or the uninstaller's, that has become a link leaves the
+# link's target as it was; a kept settings file that others may change is
+# written anew.
 # The settings window's language files (languages\TAG.dll, each as
 # SHA256SUMS beside the installer lists it) go wherever the window goes,
 # and the uninstall removes them and their folder, unless another's file is
