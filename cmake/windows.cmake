@@ -273,6 +273,7 @@ windows_program(hold_file tests/tools/hold_file.cpp)
 windows_program(save_fault_sweep tests/settings_file/save_fault_sweep_win32.cpp ${SETTINGS_CHECK_SOURCES}
                 settings_file/system_win32.cpp host/host_platform_win32.cpp platform/platform_win32.cpp)
 windows_program(window_text tests/tools/window_text.cpp)
+windows_program(press_button tests/tools/press_button.cpp)
 windows_program(window_fit tests/tools/window_fit.cpp)
 windows_program(run_command_line tests/tools/run_command_line.cpp)
 windows_program(version_dump tests/tools/version_dump.cpp)

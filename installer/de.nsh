@@ -29,15 +29,28 @@ LangString un_rights_not_granted ${LANG_GERMAN} "Administratorrechte wurden nich
 LangString in_use ${LANG_GERMAN} "$R0 wird verwendet.$\r$\n$\r$\nSchließen Sie den Player und das Einstellungsfenster, und klicken Sie dann auf „Wiederholen“. Es wurde noch nichts geändert."
 LangString in_use_stop ${LANG_GERMAN} "$R0 wird verwendet: Es wurde nichts geändert."
 
+; A folder reached through a link ($R9), or changed after it was checked.
+LangString folder_not_plain ${LANG_GERMAN} "$R9 ist eine Verzweigung (Junction), eine symbolische Verknüpfung oder ein Bereitstellungspunkt oder wurde nach der Prüfung geändert. Wählen Sie den Ordner über seinen eigenen Pfad, ohne Verknüpfungen."
+LangString nothing_removed ${LANG_GERMAN} "Es wurde nichts entfernt."
+; In the log: the earlier install's folder ($R6), left untouched.
+LangString old_folder_left ${LANG_GERMAN} "Die frühere Installation in $R6 wurde unverändert gelassen: Dieser Ordner wird über eine Verknüpfung erreicht, oder Benutzer ohne Administratorrechte können ihn ändern. Nur ihr Eintrag zur Deinstallation wurde entfernt."
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_GERMAN} "Bereit zur Installation"
 LangString summary_subtitle ${LANG_GERMAN} "Was installiert wird, für den Player $player"
 LangString settings_kept ${LANG_GERMAN} "krelvashimon.ini: Ihre Einstellungen, unverändert beibehalten"
+LangString settings_renewed ${LANG_GERMAN} "krelvashimon.ini: Ihre Einstellungen, Byte für Byte in einer neuen Datei beibehalten, da Benutzer ohne Administratorrechte die alte ändern konnten"
 LangString settings_sample ${LANG_GERMAN} "krelvashimon.ini: Beispieleinstellungen, jede erklärt"
 LangString shortcut_every_user ${LANG_GERMAN} "Im Startmenü aller Benutzer: krelvashimon settings"
 LangString shortcut_this_user ${LANG_GERMAN} "In Ihrem Startmenü: krelvashimon settings (nur für Sie: Sie können diesen Ordner ändern)"
 ; $1 is settings_kept or settings_sample, $2 one of the shortcut lines.
 LangString summary ${LANG_GERMAN} "In $INSTDIR\components:$\r$\n      krelvashimon.dll, die Komponente$\r$\n$\r$\nIn $INSTDIR:$\r$\n      krelvashimon-settings.exe, das Einstellungsfenster$\r$\n      languages\*.dll, die Sprachen des Einstellungsfensters$\r$\n      krelvashimon-host.exe, das Einstellungen prüft und setzt$\r$\n      krelvashimon-README.txt und krelvashimon-LICENSE.txt$\r$\n      $1$\r$\n      ${UNINSTALLER}$\r$\n$\r$\n$2$\r$\n$\r$\nSchließen Sie den Player, bevor Sie fortfahren."
+
+; In the log: what became of a kept krelvashimon.ini that users without
+; administrator rights could change.
+LangString settings_renewed_done ${LANG_GERMAN} "krelvashimon.ini konnte von Benutzern ohne Administratorrechte geändert werden: Die Datei wurde als neue Datei mit denselben Einstellungen neu geschrieben."
+LangString settings_not_renewed ${LANG_GERMAN} "krelvashimon.ini konnte von Benutzern ohne Administratorrechte geändert werden und ließ sich nicht als neue Datei neu schreiben."
+LangString settings_not_plain ${LANG_GERMAN} "krelvashimon.ini war eine Verknüpfung oder ein zweiter Name einer anderen Datei, den Benutzer ohne Administratorrechte ändern konnten: Sie wurde entfernt, und die Beispieleinstellungen treten an ihre Stelle."
 
 ; The finish page.
 LangString open_settings ${LANG_GERMAN} "Einstellungsfenster jetzt öffnen"

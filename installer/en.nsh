@@ -32,15 +32,28 @@ LangString un_rights_not_granted ${LANG_ENGLISH} "Administrator rights were not 
 LangString in_use ${LANG_ENGLISH} "$R0 is in use.$\r$\n$\r$\nClose the player and the settings window, then choose Retry. Nothing has been changed yet."
 LangString in_use_stop ${LANG_ENGLISH} "$R0 is in use: nothing was changed."
 
+; A folder reached through a link ($R9), or changed after it was checked.
+LangString folder_not_plain ${LANG_ENGLISH} "$R9 is a junction, a symbolic link or a mount point, or was changed after it was checked. Choose the folder by its own path, without links."
+LangString nothing_removed ${LANG_ENGLISH} "Nothing was removed."
+; In the log: the earlier install's folder ($R6), left untouched.
+LangString old_folder_left ${LANG_ENGLISH} "The earlier install in $R6 was left as it is: that folder is reached through a link, or users without administrator rights may change it. Only its Uninstall entry was removed."
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_ENGLISH} "Ready to install"
 LangString summary_subtitle ${LANG_ENGLISH} "What will be installed, for the player $player"
 LangString settings_kept ${LANG_ENGLISH} "krelvashimon.ini: your settings, kept as they are"
+LangString settings_renewed ${LANG_ENGLISH} "krelvashimon.ini: your settings, kept byte for byte in a new file, since users without administrator rights could change the old one"
 LangString settings_sample ${LANG_ENGLISH} "krelvashimon.ini: sample settings, each one explained"
 LangString shortcut_every_user ${LANG_ENGLISH} "In the Start menu of every user: krelvashimon settings"
 LangString shortcut_this_user ${LANG_ENGLISH} "In your Start menu: krelvashimon settings (for you alone: you can change this folder)"
 ; $1 is settings_kept or settings_sample, $2 one of the shortcut lines.
 LangString summary ${LANG_ENGLISH} "In $INSTDIR\components:$\r$\n      krelvashimon.dll, the component$\r$\n$\r$\nIn $INSTDIR:$\r$\n      krelvashimon-settings.exe, the settings window$\r$\n      languages\*.dll, the settings window's languages$\r$\n      krelvashimon-host.exe, which checks and sets settings$\r$\n      krelvashimon-README.txt and krelvashimon-LICENSE.txt$\r$\n      $1$\r$\n      ${UNINSTALLER}$\r$\n$\r$\n$2$\r$\n$\r$\nClose the player before you go on."
+
+; In the log: what became of a kept krelvashimon.ini that users without
+; administrator rights could change.
+LangString settings_renewed_done ${LANG_ENGLISH} "krelvashimon.ini could be changed by users without administrator rights: it was written again as a new file with the same settings."
+LangString settings_not_renewed ${LANG_ENGLISH} "krelvashimon.ini could be changed by users without administrator rights, and could not be written again as a new file."
+LangString settings_not_plain ${LANG_ENGLISH} "krelvashimon.ini was a link or another file's second name, which users without administrator rights could change: it was removed, and the sample settings take its place."
 
 ; The finish page.
 LangString open_settings ${LANG_ENGLISH} "Open the settings window now"

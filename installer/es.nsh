@@ -29,15 +29,28 @@ LangString un_rights_not_granted ${LANG_SPANISH} "No se concedieron los derechos
 LangString in_use ${LANG_SPANISH} "$R0 está en uso.$\r$\n$\r$\nCierre el reproductor y la ventana de configuración y elija Reintentar. Todavía no se ha cambiado nada."
 LangString in_use_stop ${LANG_SPANISH} "$R0 está en uso: no se ha cambiado nada."
 
+; A folder reached through a link ($R9), or changed after it was checked.
+LangString folder_not_plain ${LANG_SPANISH} "$R9 es una unión, un vínculo simbólico o un punto de montaje, o ha cambiado después de comprobarse. Elija la carpeta por su propia ruta, sin vínculos."
+LangString nothing_removed ${LANG_SPANISH} "No se ha quitado nada."
+; In the log: the earlier install's folder ($R6), left untouched.
+LangString old_folder_left ${LANG_SPANISH} "La instalación anterior en $R6 se ha dejado como estaba: a esa carpeta se llega a través de un vínculo, o usuarios sin derechos de administrador pueden cambiarla. Solo se ha quitado su entrada de desinstalación."
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_SPANISH} "Listo para instalar"
 LangString summary_subtitle ${LANG_SPANISH} "Lo que se instalará, para el reproductor $player"
 LangString settings_kept ${LANG_SPANISH} "krelvashimon.ini: su configuración, conservada tal cual"
+LangString settings_renewed ${LANG_SPANISH} "krelvashimon.ini: su configuración, conservada byte a byte en un archivo nuevo, ya que usuarios sin derechos de administrador podían cambiar el anterior"
 LangString settings_sample ${LANG_SPANISH} "krelvashimon.ini: configuración de ejemplo, cada valor explicado"
 LangString shortcut_every_user ${LANG_SPANISH} "En el menú Inicio de todos los usuarios: krelvashimon settings"
 LangString shortcut_this_user ${LANG_SPANISH} "En su menú Inicio: krelvashimon settings (solo para usted: puede cambiar esta carpeta)"
 ; $1 is settings_kept or settings_sample, $2 one of the shortcut lines.
 LangString summary ${LANG_SPANISH} "En $INSTDIR\components:$\r$\n      krelvashimon.dll, el componente$\r$\n$\r$\nEn $INSTDIR:$\r$\n      krelvashimon-settings.exe, la ventana de configuración$\r$\n      languages\*.dll, los idiomas de la ventana de configuración$\r$\n      krelvashimon-host.exe, que comprueba y establece la configuración$\r$\n      krelvashimon-README.txt y krelvashimon-LICENSE.txt$\r$\n      $1$\r$\n      ${UNINSTALLER}$\r$\n$\r$\n$2$\r$\n$\r$\nCierre el reproductor antes de continuar."
+
+; In the log: what became of a kept krelvashimon.ini that users without
+; administrator rights could change.
+LangString settings_renewed_done ${LANG_SPANISH} "Usuarios sin derechos de administrador podían cambiar krelvashimon.ini: se ha vuelto a escribir como un archivo nuevo con la misma configuración."
+LangString settings_not_renewed ${LANG_SPANISH} "Usuarios sin derechos de administrador podían cambiar krelvashimon.ini, y no se ha podido volver a escribir como un archivo nuevo."
+LangString settings_not_plain ${LANG_SPANISH} "krelvashimon.ini era un vínculo o un segundo nombre de otro archivo, que usuarios sin derechos de administrador podían cambiar: se ha quitado, y la configuración de ejemplo ocupa su lugar."
 
 ; The finish page.
 LangString open_settings ${LANG_SPANISH} "Abrir ahora la ventana de configuración"

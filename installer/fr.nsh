@@ -29,15 +29,28 @@ LangString un_rights_not_granted ${LANG_FRENCH} "Les droits d'administrateur n'o
 LangString in_use ${LANG_FRENCH} "$R0 est en cours d'utilisation.$\r$\n$\r$\nFermez le lecteur et la fenêtre des paramètres, puis choisissez Réessayer. Rien n'a encore été modifié."
 LangString in_use_stop ${LANG_FRENCH} "$R0 est en cours d'utilisation : rien n'a été modifié."
 
+; A folder reached through a link ($R9), or changed after it was checked.
+LangString folder_not_plain ${LANG_FRENCH} "$R9 est une jonction, un lien symbolique ou un point de montage, ou a été modifié après sa vérification. Choisissez le dossier par son propre chemin, sans liens."
+LangString nothing_removed ${LANG_FRENCH} "Rien n'a été supprimé."
+; In the log: the earlier install's folder ($R6), left untouched.
+LangString old_folder_left ${LANG_FRENCH} "L'installation précédente dans $R6 a été laissée telle quelle : ce dossier est atteint par un lien, ou des utilisateurs sans droits d'administrateur peuvent le modifier. Seule son entrée de désinstallation a été supprimée."
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_FRENCH} "Prêt à installer"
 LangString summary_subtitle ${LANG_FRENCH} "Ce qui sera installé, pour le lecteur $player"
 LangString settings_kept ${LANG_FRENCH} "krelvashimon.ini : vos paramètres, conservés tels quels"
+LangString settings_renewed ${LANG_FRENCH} "krelvashimon.ini : vos paramètres, conservés octet par octet dans un nouveau fichier, car des utilisateurs sans droits d'administrateur pouvaient modifier l'ancien"
 LangString settings_sample ${LANG_FRENCH} "krelvashimon.ini : des paramètres d'exemple, chacun expliqué"
 LangString shortcut_every_user ${LANG_FRENCH} "Dans le menu Démarrer de tous les utilisateurs : krelvashimon settings"
 LangString shortcut_this_user ${LANG_FRENCH} "Dans votre menu Démarrer : krelvashimon settings (pour vous seul : vous pouvez modifier ce dossier)"
 ; $1 is settings_kept or settings_sample, $2 one of the shortcut lines.
 LangString summary ${LANG_FRENCH} "Dans $INSTDIR\components :$\r$\n      krelvashimon.dll, le composant$\r$\n$\r$\nDans $INSTDIR :$\r$\n      krelvashimon-settings.exe, la fenêtre des paramètres$\r$\n      languages\*.dll, les langues de la fenêtre des paramètres$\r$\n      krelvashimon-host.exe, qui vérifie et définit les paramètres$\r$\n      krelvashimon-README.txt et krelvashimon-LICENSE.txt$\r$\n      $1$\r$\n      ${UNINSTALLER}$\r$\n$\r$\n$2$\r$\n$\r$\nFermez le lecteur avant de continuer."
+
+; In the log: what became of a kept krelvashimon.ini that users without
+; administrator rights could change.
+LangString settings_renewed_done ${LANG_FRENCH} "krelvashimon.ini pouvait être modifié par des utilisateurs sans droits d'administrateur : il a été réécrit dans un nouveau fichier avec les mêmes paramètres."
+LangString settings_not_renewed ${LANG_FRENCH} "krelvashimon.ini pouvait être modifié par des utilisateurs sans droits d'administrateur, et n'a pas pu être réécrit dans un nouveau fichier."
+LangString settings_not_plain ${LANG_FRENCH} "krelvashimon.ini était un lien ou le second nom d'un autre fichier, que des utilisateurs sans droits d'administrateur pouvaient modifier : il a été supprimé, et les paramètres d'exemple le remplacent."
 
 ; The finish page.
 LangString open_settings ${LANG_FRENCH} "Ouvrir la fenêtre des paramètres maintenant"

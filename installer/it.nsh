@@ -29,15 +29,28 @@ LangString un_rights_not_granted ${LANG_ITALIAN} "I privilegi di amministratore 
 LangString in_use ${LANG_ITALIAN} "$R0 è in uso.$\r$\n$\r$\nChiudi il lettore e la finestra delle impostazioni, quindi scegli Riprova. Non è ancora stato modificato nulla."
 LangString in_use_stop ${LANG_ITALIAN} "$R0 è in uso: non è stato modificato nulla."
 
+; A folder reached through a link ($R9), or changed after it was checked.
+LangString folder_not_plain ${LANG_ITALIAN} "$R9 è una giunzione, un collegamento simbolico o un punto di montaggio, oppure è stato modificato dopo il controllo. Scegli la cartella con il suo percorso, senza collegamenti."
+LangString nothing_removed ${LANG_ITALIAN} "Non è stato rimosso nulla."
+; In the log: the earlier install's folder ($R6), left untouched.
+LangString old_folder_left ${LANG_ITALIAN} "L'installazione precedente in $R6 è stata lasciata com'era: a quella cartella si arriva tramite un collegamento, oppure utenti senza diritti di amministratore possono modificarla. È stata rimossa solo la sua voce di disinstallazione."
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_ITALIAN} "Pronto per l'installazione"
 LangString summary_subtitle ${LANG_ITALIAN} "Cosa verrà installato, per il lettore $player"
 LangString settings_kept ${LANG_ITALIAN} "krelvashimon.ini: le tue impostazioni, mantenute così come sono"
+LangString settings_renewed ${LANG_ITALIAN} "krelvashimon.ini: le tue impostazioni, mantenute byte per byte in un nuovo file, perché utenti senza diritti di amministratore potevano modificare quello vecchio"
 LangString settings_sample ${LANG_ITALIAN} "krelvashimon.ini: impostazioni di esempio, ognuna spiegata"
 LangString shortcut_every_user ${LANG_ITALIAN} "Nel menu Start di ogni utente: krelvashimon settings"
 LangString shortcut_this_user ${LANG_ITALIAN} "Nel tuo menu Start: krelvashimon settings (solo per te: puoi modificare questa cartella)"
 ; $1 is settings_kept or settings_sample, $2 one of the shortcut lines.
 LangString summary ${LANG_ITALIAN} "In $INSTDIR\components:$\r$\n      krelvashimon.dll, il componente$\r$\n$\r$\nIn $INSTDIR:$\r$\n      krelvashimon-settings.exe, la finestra delle impostazioni$\r$\n      languages\*.dll, le lingue della finestra delle impostazioni$\r$\n      krelvashimon-host.exe, che verifica e imposta i valori delle impostazioni$\r$\n      krelvashimon-README.txt e krelvashimon-LICENSE.txt$\r$\n      $1$\r$\n      ${UNINSTALLER}$\r$\n$\r$\n$2$\r$\n$\r$\nChiudi il lettore prima di proseguire."
+
+; In the log: what became of a kept krelvashimon.ini that users without
+; administrator rights could change.
+LangString settings_renewed_done ${LANG_ITALIAN} "krelvashimon.ini poteva essere modificato da utenti senza diritti di amministratore: è stato riscritto come nuovo file con le stesse impostazioni."
+LangString settings_not_renewed ${LANG_ITALIAN} "krelvashimon.ini poteva essere modificato da utenti senza diritti di amministratore, e non è stato possibile riscriverlo come nuovo file."
+LangString settings_not_plain ${LANG_ITALIAN} "krelvashimon.ini era un collegamento o un secondo nome di un altro file, che utenti senza diritti di amministratore potevano modificare: è stato rimosso e le impostazioni di esempio ne prendono il posto."
 
 ; The finish page.
 LangString open_settings ${LANG_ITALIAN} "Apri ora la finestra delle impostazioni"

@@ -31,7 +31,11 @@
 ; rights (/ELEVATED, which trusts nothing the first one decided). Nothing
 ; that runs elevated is ever put where a standard user can write.
 ; One install for the user and one for every user, each with its own
-; entry: a second folder moves the install there.
+; entry: a second folder moves the install there. A folder is taken by its
+; final path, the one links and drive letters lead to, and is what was
+; checked until the last write: every folder on its way is held open,
+; shared with readers alone, and a link on it is refused. Folders are
+; compared by what they are (volume and file index), not by their names.
 Unicode true
 SetCompressor /SOLID lzma
 SetDateSave off
@@ -77,6 +81,10 @@ Var player          ; the first .exe in the folder that is not one of ours
 Var for_all_users   ; 1: the Uninstall entry under HKLM, the shortcut for every user
 Var elevated        ; 1: this process has administrator rights
 Var relaunched      ; 1: started with /ELEVATED by an installer without them
+Var held_folders    ; handles that hold each folder on the install folder's path
+Var held_count
+Var held_identity   ; what those folders were when they were checked
+Var same_install_folder  ; 1: the entry names this folder, under whatever name
 
 ; The programs' own icon, for the installer and the uninstaller alike.
 !define MUI_ICON "${ICON}"
@@ -220,6 +228,210 @@ FunctionEnd
 !macroend
 !insertmacro start_elevated ""
 !insertmacro start_elevated "un."
+
+; Folders are opened to be listed and their attributes read, shared with
+; readers alone: while one is held, no one renames, deletes or replaces it.
+!define LIST_AND_READ_ATTRIBUTES 0x81
+!define READ_ATTRIBUTES 0x80
+!define SHARE_READ 1
+!define SHARE_ALL 7
+!define OPEN_EXISTING 3
+!define FOLLOWING_LINKS 0x02000000   ; backup semantics, which opens folders
+!define THE_LINK_ITSELF 0x02200000   ; and the link itself where there is one
+!define DIRECTORY 0x10
+!define DIRECTORY_OR_LINK 0x410
+!define MOST_HELD 1024
+; BY_HANDLE_FILE_INFORMATION, as thirteen DWORDs.
+!define FILE_INFORMATION "i, i, i, i, i, i, i, i, i, i, i, i, i"
+
+; handle_identity: $0 an open handle; sets $1 to its attributes (-1 when
+; they cannot be had) and $2 to what it is, whatever its name: its volume's
+; serial number and its file index. Uses $3 and $4.
+!macro handle_identity prefix
+Function ${prefix}handle_identity
+  StrCpy $1 -1
+  StrCpy $2 ""
+  System::Call '*(${FILE_INFORMATION}) p .r4'
+  System::Call 'kernel32::GetFileInformationByHandle(p r0, p r4) i .r3'
+  ${If} $3 <> 0
+    System::Call '*$4(i .r1, i, i, i, i, i, i, i .r2, i, i, i, i .r3, i)'
+    StrCpy $2 "$2:$3"
+    System::Call '*$4(i, i, i, i, i, i, i, i, i, i, i, i, i .r3)'
+    StrCpy $2 "$2:$3"
+  ${EndIf}
+  System::Free $4
+FunctionEnd
+!macroend
+!insertmacro handle_identity ""
+!insertmacro handle_identity "un."
+
+; same_folder: $R9 is 1 when the folders $R0 and $R1 are one, however each
+; is named (a drive letter for a folder, a link on the way, a short name).
+!macro same_folder prefix
+Function ${prefix}same_folder
+  StrCpy $R9 0
+  System::Call 'kernel32::CreateFileW(w R0, i ${READ_ATTRIBUTES}, i ${SHARE_ALL}, p 0, i ${OPEN_EXISTING}, i ${FOLLOWING_LINKS}, p 0) p .r0'
+  ${IfThen} $0 = -1 ${|} Return ${|}
+  Call ${prefix}handle_identity
+  System::Call 'kernel32::CloseHandle(p r0)'
+  StrCpy $5 $2
+  System::Call 'kernel32::CreateFileW(w R1, i ${READ_ATTRIBUTES}, i ${SHARE_ALL}, p 0, i ${OPEN_EXISTING}, i ${FOLLOWING_LINKS}, p 0) p .r0'
+  ${IfThen} $0 = -1 ${|} Return ${|}
+  Call ${prefix}handle_identity
+  System::Call 'kernel32::CloseHandle(p r0)'
+  ${If} $2 != ""
+  ${AndIf} $2 == $5
+    StrCpy $R9 1
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro same_folder ""
+!insertmacro same_folder "un."
+
+; final_folder_name: $INSTDIR as the folder it reaches, named without the
+; links or drive letters on its way, where Windows can tell (from Vista on)
+; and that name is on a drive.
+!macro final_folder_name prefix
+Function ${prefix}final_folder_name
+  System::Call 'kernel32::CreateFileW(w "$INSTDIR", i ${READ_ATTRIBUTES}, i ${SHARE_ALL}, p 0, i ${OPEN_EXISTING}, i ${FOLLOWING_LINKS}, p 0) p .r0'
+  ${IfThen} $0 = -1 ${|} Return ${|}
+  System::Call 'kernel32::GetFinalPathNameByHandleW(p r0, w .r1, i ${NSIS_MAX_STRLEN}, i 0) i .r2'
+  System::Call 'kernel32::CloseHandle(p r0)'
+  StrCpy $3 $1 4
+  StrCpy $4 $1 2 5
+  ${If} $2 > 6
+  ${AndIf} $2 < ${NSIS_MAX_STRLEN}
+  ${AndIf} $3 == "\\?\"
+  ${AndIf} $4 == ":\"
+    StrCpy $INSTDIR $1 "" 4
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro final_folder_name ""
+
+; hold_folder: $5 names a folder on the way; holds it open for as long as
+; this process runs. $R9 names it when it is a link, a mount point or no
+; folder, or cannot be held; $R8 gets what it is. A folder not there yet
+; ends the walk ($7 past the end): nothing below it can be held.
+!macro hold_folder prefix
+Function ${prefix}hold_folder
+  System::Call 'kernel32::GetFileAttributesW(w r5) i .r1'
+  ${If} $1 = -1
+    StrCpy $R8 "$R8missing"
+    StrCpy $7 $6
+    Return
+  ${EndIf}
+  IntOp $1 $1 & ${DIRECTORY_OR_LINK}
+  ${If} $1 <> ${DIRECTORY}
+  ${OrIf} $held_count >= ${MOST_HELD}
+    StrCpy $R9 $5
+    Return
+  ${EndIf}
+  System::Call 'kernel32::CreateFileW(w r5, i ${LIST_AND_READ_ATTRIBUTES}, i ${SHARE_READ}, p 0, i ${OPEN_EXISTING}, i ${THE_LINK_ITSELF}, p 0) p .r0'
+  ${If} $0 = -1
+    StrCpy $R9 $5
+    Return
+  ${EndIf}
+  IntOp $1 $held_count * ${NSIS_PTR_SIZE}
+  IntPtrOp $1 $held_folders + $1
+  System::Call '*$1(p r0)'
+  IntOp $held_count $held_count + 1
+  Call ${prefix}handle_identity
+  IntOp $1 $1 & ${DIRECTORY_OR_LINK}
+  ${If} $1 <> ${DIRECTORY}
+    StrCpy $R9 $5
+    Return
+  ${EndIf}
+  StrCpy $R8 "$R8$2 "
+  ; Its final path is its own name: no link or drive letter on the way.
+  System::Call 'kernel32::GetFinalPathNameByHandleW(p r0, w .r3, i ${NSIS_MAX_STRLEN}, i 0) i .r4'
+  ${If} $4 > 0
+    StrCpy $1 $5 2
+    ${If} $1 == "\\"
+      StrCpy $1 $5 "" 1
+      StrCpy $1 "\\?\UNC$1"
+    ${Else}
+      StrCpy $1 "\\?\$5"
+    ${EndIf}
+    ${IfThen} $1 != $3 ${|} StrCpy $R9 $5 ${|}
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro hold_folder ""
+!insertmacro hold_folder "un."
+
+; hold_folder_path: holds each folder of the path $R0 below its drive's (or
+; share's) root, as hold_folder does; $R9 names the first that is not
+; plainly a folder, else is ""; $R8 is what they are, in order.
+!macro hold_folder_path prefix
+Function ${prefix}hold_folder_path
+  StrCpy $R9 ""
+  StrCpy $R8 ""
+  ${If} $held_folders == ""
+    IntOp $0 ${MOST_HELD} * ${NSIS_PTR_SIZE}
+    System::Alloc $0
+    Pop $held_folders
+    StrCpy $held_count 0
+  ${EndIf}
+  StrCpy $7 3
+  StrCpy $0 $R0 2
+  ${If} $0 == "\\"
+    StrCpy $6 0
+    StrCpy $7 0
+    ${Do}
+      StrCpy $0 $R0 1 $7
+      ${IfThen} $0 == "" ${|} ${Break} ${|}
+      IntOp $7 $7 + 1
+      ${IfThen} $0 == "\" ${|} IntOp $6 $6 + 1 ${|}
+    ${LoopUntil} $6 = 4
+  ${EndIf}
+  StrLen $6 $R0
+  ${DoWhile} $7 <= $6
+    StrCpy $0 $R0 1 $7
+    IntOp $1 $7 - 1
+    StrCpy $1 $R0 1 $1
+    ${If} $0 == "\"
+    ${OrIf} $7 = $6
+    ${AndIf} $1 != "\"
+      StrCpy $5 $R0 $7
+      Call ${prefix}hold_folder
+      ${IfThen} $R9 != "" ${|} Return ${|}
+    ${EndIf}
+    IntOp $7 $7 + 1
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro hold_folder_path ""
+!insertmacro hold_folder_path "un."
+
+; release_held_folders: closes every folder held.
+!macro release_held_folders prefix
+Function ${prefix}release_held_folders
+  ${DoWhile} $held_count > 0
+    IntOp $held_count $held_count - 1
+    IntOp $1 $held_count * ${NSIS_PTR_SIZE}
+    IntPtrOp $1 $held_folders + $1
+    System::Call '*$1(p .r0)'
+    System::Call 'kernel32::CloseHandle(p r0)'
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro release_held_folders ""
+!insertmacro release_held_folders "un."
+
+; hold_install_folder: holds every folder on $INSTDIR's path as it is now,
+; until this process ends (or the folder is chosen again); $R9 names one
+; that is a link or cannot be held, else is "".
+!macro hold_install_folder prefix
+Function ${prefix}hold_install_folder
+  Call ${prefix}release_held_folders
+  StrCpy $R0 $INSTDIR
+  Call ${prefix}hold_folder_path
+  StrCpy $held_identity $R8
+FunctionEnd
+!macroend
+!insertmacro hold_install_folder ""
+!insertmacro hold_install_folder "un."
 
 ; rights_without_administrators: sets $R9 to 1 when this user, without the
 ; rights of the Administrators group, would be granted any of the rights
@@ -398,13 +610,16 @@ Function player_from_uninstall_entries
   ${EndIf}
 FunctionEnd
 
-; full_folder_name: $INSTDIR as a full path in its long form, without a
-; trailing backslash, so that it compares with the system's folders.
+; full_folder_name: $INSTDIR as a full path in its long form, its final
+; one where Windows tells it, without a trailing backslash, so that it
+; compares with the system's folders and names no link that could be
+; pointed elsewhere later.
 Function full_folder_name
   System::Call 'kernel32::GetFullPathNameW(w "$INSTDIR", i ${NSIS_MAX_STRLEN}, w .r0, p 0) i .r1'
   ${IfThen} $1 > 0 ${|} StrCpy $INSTDIR $0 ${|}
   System::Call 'kernel32::GetLongPathNameW(w "$INSTDIR", w .r0, i ${NSIS_MAX_STRLEN}) i .r1'
   ${IfThen} $1 > 0 ${|} StrCpy $INSTDIR $0 ${|}
+  Call final_folder_name
   StrCpy $0 $INSTDIR 1 -1
   StrLen $1 $INSTDIR
   ${If} $0 == "\"
@@ -488,6 +703,10 @@ Function .onInit
     ${If} $R9 != ""
       !insertmacro refuse_and_quit $R9
     ${EndIf}
+    Call hold_install_folder
+    ${If} $R9 != ""
+      !insertmacro refuse_and_quit "$(folder_not_plain)"
+    ${EndIf}
     Call find_player
     ${If} $player == ""
       !insertmacro refuse_and_quit "$(no_program)"
@@ -550,6 +769,11 @@ Function player_folder_leave
     MessageBox MB_OK|MB_ICONSTOP "$R9$\r$\n$\r$\n$(choose_player_folder)"
     Abort
   ${EndIf}
+  Call hold_install_folder
+  ${If} $R9 != ""
+    MessageBox MB_OK|MB_ICONSTOP "$(folder_not_plain)$\r$\n$\r$\n$(choose_player_folder)"
+    Abort
+  ${EndIf}
   Call find_player
   ${If} $player == ""
     MessageBox MB_OK|MB_ICONEXCLAMATION "$(no_program_chosen)"
@@ -568,7 +792,9 @@ Function summary_page
   nsDialogs::Create 1018
   Pop $0
   ${If} ${FileExists} "$INSTDIR\krelvashimon.ini"
+    Call settings_to_renew
     StrCpy $1 "$(settings_kept)"
+    ${IfThen} $R9 = 1 ${|} StrCpy $1 "$(settings_renewed)" ${|}
   ${Else}
     StrCpy $1 "$(settings_sample)"
   ${EndIf}
@@ -645,6 +871,98 @@ FunctionEnd
   IntOp $R7 $R7 + $1
 !macroend
 
+; old_folder_trusted: $R9 is "" when the earlier install's folder $R6 may
+; be changed by this installer: no link on its way (its folders held like
+; the install folder's) and, in an install for every user, a folder that
+; only administrators may change; else it names that folder.
+Function old_folder_trusted
+  StrCpy $R0 $R6
+  Call hold_folder_path
+  ${IfThen} $R9 != "" ${|} Return ${|}
+  ${If} $for_all_users = 1
+    Push $INSTDIR
+    StrCpy $INSTDIR $R6
+    Call decide_for_all_users
+    Pop $INSTDIR
+    ${If} $for_all_users = 0
+      StrCpy $for_all_users 1
+      StrCpy $R9 $R6
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; settings_to_renew: $R9 is 1 when, in an install for every user, the kept
+; krelvashimon.ini could be changed by a user without administrator rights
+; (or that cannot be told).
+!define WRITE_OR_REPLACE 0xD0006   ; write, append, delete, change its rights or owner
+Function settings_to_renew
+  StrCpy $R9 0
+  ${If} $for_all_users = 1
+  ${AndIf} ${FileExists} "$INSTDIR\krelvashimon.ini"
+    StrCpy $R0 "$INSTDIR\krelvashimon.ini"
+    StrCpy $R1 ${WRITE_OR_REPLACE}
+    Call rights_without_administrators
+  ${EndIf}
+FunctionEnd
+
+; renew_kept_settings: such a krelvashimon.ini is written again as a new
+; file with the same bytes, which takes the folder's rights. Its bytes are
+; read through the one handle checked to be a plain file with no other
+; name; a link, or a second name of another file, is removed instead, and
+; the sample settings take its place.
+!define GENERIC_READ 0x80000000
+!define GENERIC_WRITE 0x40000000
+!define CREATE_ALWAYS 2
+!define OPEN_THE_LINK_ITSELF 0x00200000
+!define MOVEFILE_REPLACE_EXISTING 1
+Function renew_kept_settings
+  Call settings_to_renew
+  ${IfThen} $R9 <> 1 ${|} Return ${|}
+  System::Call 'kernel32::CreateFileW(w "$INSTDIR\krelvashimon.ini", i ${GENERIC_READ}, i ${SHARE_READ}, p 0, i ${OPEN_EXISTING}, i ${OPEN_THE_LINK_ITSELF}, p 0) p .r0'
+  ${If} $0 = -1
+    DetailPrint "$(settings_not_renewed)"
+    Return
+  ${EndIf}
+  System::Call '*(${FILE_INFORMATION}) p .r4'
+  System::Call 'kernel32::GetFileInformationByHandle(p r0, p r4) i .r3'
+  System::Call '*$4(i .r1, i, i, i, i, i, i, i, i .r5, i .r6, i .r7, i, i)'
+  System::Free $4
+  IntOp $1 $1 & ${DIRECTORY_OR_LINK}
+  ${If} $3 = 0
+  ${OrIf} $1 <> 0
+  ${OrIf} $7 <> 1
+  ${OrIf} $5 <> 0
+    System::Call 'kernel32::CloseHandle(p r0)'
+    Delete "$INSTDIR\krelvashimon.ini"
+    DetailPrint "$(settings_not_plain)"
+    Return
+  ${EndIf}
+  System::Alloc $6
+  Pop $4
+  System::Call 'kernel32::ReadFile(p r0, p r4, i r6, *i .r3, p 0) i .r2'
+  System::Call 'kernel32::CloseHandle(p r0)'
+  ${If} $2 <> 0
+  ${AndIf} $3 = $6
+    Delete "$INSTDIR\krelvashimon.ini.new"
+    System::Call 'kernel32::CreateFileW(w "$INSTDIR\krelvashimon.ini.new", i ${GENERIC_WRITE}, i 0, p 0, i ${CREATE_ALWAYS}, i 0, p 0) p .r0'
+    ${If} $0 <> -1
+      System::Call 'kernel32::WriteFile(p r0, p r4, i r6, *i .r3, p 0) i .r2'
+      System::Call 'kernel32::CloseHandle(p r0)'
+      ${If} $2 <> 0
+      ${AndIf} $3 = $6
+        System::Call 'kernel32::MoveFileExW(w "$INSTDIR\krelvashimon.ini.new", w "$INSTDIR\krelvashimon.ini", i ${MOVEFILE_REPLACE_EXISTING}) i .r2'
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+  System::Free $4
+  Delete "$INSTDIR\krelvashimon.ini.new"
+  ${If} $2 <> 0
+    DetailPrint "$(settings_renewed_done)"
+  ${Else}
+    DetailPrint "$(settings_not_renewed)"
+  ${EndIf}
+FunctionEnd
+
 Section "krelvashimon" main
   SectionIn RO
   Call find_player
@@ -658,24 +976,49 @@ Section "krelvashimon" main
   ${Else}
     SetShellVarContext current
   ${EndIf}
+  ; The folder is still the one checked: none on its way was replaced.
+  StrCpy $R0 $INSTDIR
+  Call hold_folder_path
+  ${If} $R9 != ""
+  ${OrIf} $R8 != $held_identity
+    StrCpy $R9 $INSTDIR
+    MessageBox MB_OK|MB_ICONSTOP "$(folder_not_plain)$\r$\n$\r$\n$(nothing_installed)" /SD IDOK
+    SetErrorLevel 2
+    Abort "$(nothing_installed)"
+  ${EndIf}
   ; An install in another folder, for the same users, moves here: its
-  ; files go too, so that one entry names one folder.
+  ; files go too, so that one entry names one folder. The same folder under
+  ; another name is this one.
   ReadRegStr $R4 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
+  StrCpy $R0 $R4
+  StrCpy $R1 $INSTDIR
+  Call same_folder
+  StrCpy $same_install_folder $R9
   StrCpy $R6 $R4
-  ${If} $R6 == $INSTDIR
+  ${If} $same_install_folder = 1
   ${OrIfNot} ${FileExists} "$R6\${UNINSTALLER}"
     StrCpy $R6 ""
+  ${EndIf}
+  ; Where that folder cannot be trusted, nothing in it is touched: only its
+  ; entry goes, replaced by this install's.
+  ${If} $R6 != ""
+    Call old_folder_trusted
+    ${If} $R9 != ""
+      DetailPrint "$(old_folder_left)"
+      StrCpy $R6 ""
+    ${EndIf}
   ${EndIf}
   ; Nothing changes until every file to be replaced or removed can be.
   !insertmacro our_files $INSTDIR writable
   ${If} $R6 != ""
     !insertmacro our_files $R6 writable
   ${EndIf}
+  Call renew_kept_settings
 
   ; The uninstaller removes the components folder only if an install made
   ; it; a fresh entry keeps that from an earlier install here only.
   StrCpy $R5 0
-  ${If} $R4 == $INSTDIR
+  ${If} $same_install_folder = 1
     ReadRegDWORD $R5 SHCTX "${UNINSTALL_KEY}" "CreatedComponentsFolder"
   ${EndIf}
   ${IfNot} ${FileExists} "$INSTDIR\components\*.*"
@@ -732,12 +1075,23 @@ Var entry_names_this_folder  ; 1: the uninstaller removes the entry and the shor
 ; write) is started elevated and left to do it.
 Function un.onInit
   Call un.check_elevated
+  ; The folder by its own name, held with every folder on its way until
+  ; the end: none is, or can become, a link to where others' files are.
+  Call un.hold_install_folder
+  ${If} $R9 != ""
+    MessageBox MB_OK|MB_ICONSTOP "$(folder_not_plain)$\r$\n$\r$\n$(nothing_removed)" /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
   StrCpy $entry_names_this_folder 1
   SetShellVarContext current
-  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
-  ${If} $0 != $INSTDIR
-    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
-    ${If} $0 == $INSTDIR
+  ReadRegStr $R0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  StrCpy $R1 $INSTDIR
+  Call un.same_folder
+  ${If} $R9 <> 1
+    ReadRegStr $R0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    Call un.same_folder
+    ${If} $R9 = 1
       SetShellVarContext all
     ${Else}
       StrCpy $entry_names_this_folder 0

@@ -29,15 +29,28 @@ LangString un_rights_not_granted ${LANG_POLISH} "Nie przyznano uprawnień admini
 LangString in_use ${LANG_POLISH} "Plik $R0 jest używany.$\r$\n$\r$\nZamknij odtwarzacz i okno ustawień, a następnie wybierz Ponów próbę. Jeszcze niczego nie zmieniono."
 LangString in_use_stop ${LANG_POLISH} "Plik $R0 jest używany: niczego nie zmieniono."
 
+; A folder reached through a link ($R9), or changed after it was checked.
+LangString folder_not_plain ${LANG_POLISH} "$R9 jest połączeniem (junction), łączem symbolicznym lub punktem instalacji albo zmienił się po sprawdzeniu. Wybierz folder przez jego własną ścieżkę, bez łączy."
+LangString nothing_removed ${LANG_POLISH} "Niczego nie usunięto."
+; In the log: the earlier install's folder ($R6), left untouched.
+LangString old_folder_left ${LANG_POLISH} "Wcześniejszą instalację w $R6 pozostawiono bez zmian: do tego folderu prowadzi łącze albo użytkownicy bez uprawnień administratora mogą go zmieniać. Usunięto tylko jej wpis dezinstalacji."
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_POLISH} "Gotowy do instalacji"
 LangString summary_subtitle ${LANG_POLISH} "Co zostanie zainstalowane dla odtwarzacza $player"
 LangString settings_kept ${LANG_POLISH} "krelvashimon.ini: twoje ustawienia, zachowane bez zmian"
+LangString settings_renewed ${LANG_POLISH} "krelvashimon.ini: twoje ustawienia, zachowane bajt po bajcie w nowym pliku, ponieważ użytkownicy bez uprawnień administratora mogli zmieniać stary"
 LangString settings_sample ${LANG_POLISH} "krelvashimon.ini: przykładowe ustawienia, każde z objaśnieniem"
 LangString shortcut_every_user ${LANG_POLISH} "W menu Start każdego użytkownika: krelvashimon settings"
 LangString shortcut_this_user ${LANG_POLISH} "W twoim menu Start: krelvashimon settings (tylko dla ciebie: możesz zmieniać ten folder)"
 ; $1 is settings_kept or settings_sample, $2 one of the shortcut lines.
 LangString summary ${LANG_POLISH} "W $INSTDIR\components:$\r$\n      krelvashimon.dll, składnik$\r$\n$\r$\nW $INSTDIR:$\r$\n      krelvashimon-settings.exe, okno ustawień$\r$\n      languages\*.dll, języki okna ustawień$\r$\n      krelvashimon-host.exe, który sprawdza i zmienia ustawienia$\r$\n      krelvashimon-README.txt i krelvashimon-LICENSE.txt$\r$\n      $1$\r$\n      ${UNINSTALLER}$\r$\n$\r$\n$2$\r$\n$\r$\nZamknij odtwarzacz, zanim przejdziesz dalej."
+
+; In the log: what became of a kept krelvashimon.ini that users without
+; administrator rights could change.
+LangString settings_renewed_done ${LANG_POLISH} "Użytkownicy bez uprawnień administratora mogli zmieniać plik krelvashimon.ini: zapisano go ponownie jako nowy plik z tymi samymi ustawieniami."
+LangString settings_not_renewed ${LANG_POLISH} "Użytkownicy bez uprawnień administratora mogli zmieniać plik krelvashimon.ini i nie udało się zapisać go ponownie jako nowego pliku."
+LangString settings_not_plain ${LANG_POLISH} "Plik krelvashimon.ini był łączem lub drugą nazwą innego pliku, które użytkownicy bez uprawnień administratora mogli zmieniać: usunięto go, a jego miejsce zajmują przykładowe ustawienia."
 
 ; The finish page.
 LangString open_settings ${LANG_POLISH} "Otwórz teraz okno ustawień"

@@ -29,15 +29,28 @@ LangString un_rights_not_granted ${LANG_PORTUGUESEBR} "Os privilégios de admini
 LangString in_use ${LANG_PORTUGUESEBR} "$R0 está em uso.$\r$\n$\r$\nFeche o player e a janela de configurações e escolha Repetir. Nada foi alterado ainda."
 LangString in_use_stop ${LANG_PORTUGUESEBR} "$R0 está em uso: nada foi alterado."
 
+; A folder reached through a link ($R9), or changed after it was checked.
+LangString folder_not_plain ${LANG_PORTUGUESEBR} "$R9 é uma junção, um link simbólico ou um ponto de montagem, ou foi alterado depois de verificado. Escolha a pasta pelo seu próprio caminho, sem links."
+LangString nothing_removed ${LANG_PORTUGUESEBR} "Nada foi removido."
+; In the log: the earlier install's folder ($R6), left untouched.
+LangString old_folder_left ${LANG_PORTUGUESEBR} "A instalação anterior em $R6 foi deixada como estava: essa pasta é alcançada por um link, ou usuários sem direitos de administrador podem alterá-la. Apenas a sua entrada de desinstalação foi removida."
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_PORTUGUESEBR} "Pronto para instalar"
 LangString summary_subtitle ${LANG_PORTUGUESEBR} "O que será instalado, para o player $player"
 LangString settings_kept ${LANG_PORTUGUESEBR} "krelvashimon.ini: suas configurações, mantidas como estão"
+LangString settings_renewed ${LANG_PORTUGUESEBR} "krelvashimon.ini: suas configurações, mantidas byte a byte em um novo arquivo, pois usuários sem direitos de administrador podiam alterar o antigo"
 LangString settings_sample ${LANG_PORTUGUESEBR} "krelvashimon.ini: configurações de exemplo, cada uma explicada"
 LangString shortcut_every_user ${LANG_PORTUGUESEBR} "No menu Iniciar de todos os usuários: krelvashimon settings"
 LangString shortcut_this_user ${LANG_PORTUGUESEBR} "No seu menu Iniciar: krelvashimon settings (só para você: você pode alterar esta pasta)"
 ; $1 is settings_kept or settings_sample, $2 one of the shortcut lines.
 LangString summary ${LANG_PORTUGUESEBR} "Em $INSTDIR\components:$\r$\n      krelvashimon.dll, o componente$\r$\n$\r$\nEm $INSTDIR:$\r$\n      krelvashimon-settings.exe, a janela de configurações$\r$\n      languages\*.dll, os idiomas da janela de configurações$\r$\n      krelvashimon-host.exe, que verifica e define configurações$\r$\n      krelvashimon-README.txt e krelvashimon-LICENSE.txt$\r$\n      $1$\r$\n      ${UNINSTALLER}$\r$\n$\r$\n$2$\r$\n$\r$\nFeche o player antes de continuar."
+
+; In the log: what became of a kept krelvashimon.ini that users without
+; administrator rights could change.
+LangString settings_renewed_done ${LANG_PORTUGUESEBR} "krelvashimon.ini podia ser alterado por usuários sem direitos de administrador: ele foi gravado novamente como um novo arquivo com as mesmas configurações."
+LangString settings_not_renewed ${LANG_PORTUGUESEBR} "krelvashimon.ini podia ser alterado por usuários sem direitos de administrador, e não foi possível gravá-lo novamente como um novo arquivo."
+LangString settings_not_plain ${LANG_PORTUGUESEBR} "krelvashimon.ini era um link ou um segundo nome de outro arquivo, que usuários sem direitos de administrador podiam alterar: ele foi removido, e as configurações de exemplo ocupam o seu lugar."
 
 ; The finish page.
 LangString open_settings ${LANG_PORTUGUESEBR} "Abrir a janela de configurações agora"

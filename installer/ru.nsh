@@ -29,15 +29,28 @@ LangString un_rights_not_granted ${LANG_RUSSIAN} "Права администр�
 LangString in_use ${LANG_RUSSIAN} "$R0 используется.$\r$\n$\r$\nЗакройте проигрыватель и окно параметров, затем нажмите «Повтор». Пока ничего не изменено."
 LangString in_use_stop ${LANG_RUSSIAN} "$R0 используется: ничего не изменено."
 
+; A folder reached through a link ($R9), or changed after it was checked.
+LangString folder_not_plain ${LANG_RUSSIAN} "$R9 — это соединение (junction), символическая ссылка или точка подключения, либо эта папка изменилась после проверки. Выберите папку по её собственному пути, без ссылок."
+LangString nothing_removed ${LANG_RUSSIAN} "Ничего не удалено."
+; In the log: the earlier install's folder ($R6), left untouched.
+LangString old_folder_left ${LANG_RUSSIAN} "Прежняя установка в $R6 оставлена как есть: к этой папке ведёт ссылка, либо её могут изменять пользователи без прав администратора. Удалена только её запись об удалении программы."
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_RUSSIAN} "Всё готово к установке"
 LangString summary_subtitle ${LANG_RUSSIAN} "Что будет установлено для проигрывателя $player"
 LangString settings_kept ${LANG_RUSSIAN} "krelvashimon.ini: ваши параметры, сохранённые без изменений"
+LangString settings_renewed ${LANG_RUSSIAN} "krelvashimon.ini: ваши настройки, сохранённые байт в байт в новом файле, так как пользователи без прав администратора могли изменять прежний"
 LangString settings_sample ${LANG_RUSSIAN} "krelvashimon.ini: примеры параметров, каждый с пояснением"
 LangString shortcut_every_user ${LANG_RUSSIAN} "В меню «Пуск» всех пользователей: krelvashimon settings"
 LangString shortcut_this_user ${LANG_RUSSIAN} "В вашем меню «Пуск»: krelvashimon settings (только для вас: вы можете изменять эту папку)"
 ; $1 is settings_kept or settings_sample, $2 one of the shortcut lines.
 LangString summary ${LANG_RUSSIAN} "В папке $INSTDIR\components:$\r$\n      krelvashimon.dll, компонент$\r$\n$\r$\nВ папке $INSTDIR:$\r$\n      krelvashimon-settings.exe, окно параметров$\r$\n      languages\*.dll, языки окна параметров$\r$\n      krelvashimon-host.exe, который проверяет и задаёт параметры$\r$\n      krelvashimon-README.txt и krelvashimon-LICENSE.txt$\r$\n      $1$\r$\n      ${UNINSTALLER}$\r$\n$\r$\n$2$\r$\n$\r$\nЗакройте проигрыватель, прежде чем продолжить."
+
+; In the log: what became of a kept krelvashimon.ini that users without
+; administrator rights could change.
+LangString settings_renewed_done ${LANG_RUSSIAN} "Пользователи без прав администратора могли изменять krelvashimon.ini: он записан заново как новый файл с теми же настройками."
+LangString settings_not_renewed ${LANG_RUSSIAN} "Пользователи без прав администратора могли изменять krelvashimon.ini, и записать его заново как новый файл не удалось."
+LangString settings_not_plain ${LANG_RUSSIAN} "krelvashimon.ini был ссылкой или вторым именем другого файла, которые могли изменять пользователи без прав администратора: он удалён, и его место занимают примерные настройки."
 
 ; The finish page.
 LangString open_settings ${LANG_RUSSIAN} "Открыть окно параметров сейчас"

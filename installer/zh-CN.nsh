@@ -29,15 +29,28 @@ LangString un_rights_not_granted ${LANG_SIMPCHINESE} "未授予管理员权限�
 LangString in_use ${LANG_SIMPCHINESE} "$R0 正在使用中。$\r$\n$\r$\n请关闭播放器和设置窗口，然后选择“重试”。尚未进行任何更改。"
 LangString in_use_stop ${LANG_SIMPCHINESE} "$R0 正在使用中：未进行任何更改。"
 
+; A folder reached through a link ($R9), or changed after it was checked.
+LangString folder_not_plain ${LANG_SIMPCHINESE} "$R9 是一个联接、符号链接或装入点，或者在检查之后被更改过。请使用文件夹自身的路径（不经过链接）来选择它。"
+LangString nothing_removed ${LANG_SIMPCHINESE} "未删除任何内容。"
+; In the log: the earlier install's folder ($R6), left untouched.
+LangString old_folder_left ${LANG_SIMPCHINESE} "$R6 中的旧安装保持原样：该文件夹是经由链接到达的，或者没有管理员权限的用户可以更改它。只删除了它的卸载条目。"
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_SIMPCHINESE} "准备安装"
 LangString summary_subtitle ${LANG_SIMPCHINESE} "将为播放器 $player 安装的内容"
 LangString settings_kept ${LANG_SIMPCHINESE} "krelvashimon.ini：你的设置，保持原样"
+LangString settings_renewed ${LANG_SIMPCHINESE} "krelvashimon.ini：您的设置，逐字节保留在一个新文件中，因为没有管理员权限的用户可以更改原文件"
 LangString settings_sample ${LANG_SIMPCHINESE} "krelvashimon.ini：示例设置，每项都有说明"
 LangString shortcut_every_user ${LANG_SIMPCHINESE} "在所有用户的“开始”菜单中：krelvashimon settings"
 LangString shortcut_this_user ${LANG_SIMPCHINESE} "在你的“开始”菜单中：krelvashimon settings（仅供你使用：你可以更改此文件夹）"
 ; $1 is settings_kept or settings_sample, $2 one of the shortcut lines.
 LangString summary ${LANG_SIMPCHINESE} "在 $INSTDIR\components 中：$\r$\n      krelvashimon.dll，组件$\r$\n$\r$\n在 $INSTDIR 中：$\r$\n      krelvashimon-settings.exe，设置窗口$\r$\n      languages\*.dll，设置窗口的语言$\r$\n      krelvashimon-host.exe，用于检查和更改设置$\r$\n      krelvashimon-README.txt 和 krelvashimon-LICENSE.txt$\r$\n      $1$\r$\n      ${UNINSTALLER}$\r$\n$\r$\n$2$\r$\n$\r$\n请先关闭播放器，再继续。"
+
+; In the log: what became of a kept krelvashimon.ini that users without
+; administrator rights could change.
+LangString settings_renewed_done ${LANG_SIMPCHINESE} "没有管理员权限的用户可以更改 krelvashimon.ini：已将其重新写为一个设置相同的新文件。"
+LangString settings_not_renewed ${LANG_SIMPCHINESE} "没有管理员权限的用户可以更改 krelvashimon.ini，并且无法将其重新写为新文件。"
+LangString settings_not_plain ${LANG_SIMPCHINESE} "krelvashimon.ini 是一个链接或另一个文件的第二个名称，没有管理员权限的用户可以更改它：已将其删除，改用示例设置。"
 
 ; The finish page.
 LangString open_settings ${LANG_SIMPCHINESE} "立即打开设置窗口"

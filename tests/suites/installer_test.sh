@@ -12,6 +12,11 @@
 # and command line that the installer refuses, with every file and the
 # Uninstall entries as they were; players found through the entries of the
 # user and of both registry views; and an install moved to a second folder.
+# One folder under two names (a drive letter and its path) is one install;
+# a link on the way is followed once, and never written through later; an
+# earlier folder, or the uninstaller's, that has become a link leaves the
+# link's target as it was; a kept settings file that others may change is
+# written anew.
 # The settings window's language files (languages\TAG.dll, each as
 # SHA256SUMS beside the installer lists it) go wherever the window goes,
 # and the uninstall removes them and their folder, unless another's file is
@@ -486,6 +491,152 @@ run "$(value QuietUninstallString "$values")"
 until_gone "$second/krelvashimon-uninstall.exe" || fail "the second folder's uninstall did not finish"
 [ -d "$second/components" ] || fail "the uninstall removed the player's own components folder"
 report "a second folder moves the install: the first folder's files and the entry's values for it go"
+
+# A folder is what it is, whatever its name or the links on its way.
+# A letter in the prefix's dosdevices stands in for subst, a Unix symbolic
+# link for a junction. Each row ends with the install removed again.
+# uninstalled FOLDER: the quiet uninstall of our one entry has removed it.
+uninstalled() {
+  local keys=$entries quiet
+  [ -n "$(entry krelvashimon "$user_entries")" ] && keys=$user_entries
+  quiet=$(value QuietUninstallString "$(entry krelvashimon "$keys")")
+  [ -n "$quiet" ] && run "$quiet"
+  until_gone "$1/krelvashimon-uninstall.exe" || fail "the uninstall of [$quiet] did not finish"
+}
+# our_entries: how many entries of ours there are, the user's and every user's.
+our_entries() { every_entry | grep -c '\\krelvashimon\]$'; }
+# installed_twice FIRST SECOND: installs into the folder $twice under the
+# name FIRST, then under SECOND; one install is left, with all its files.
+twice="$drive_c/Twice/quelmodrin"
+mkdir -p "$twice"; cp abi_host.exe "$twice/quelmodrin.exe"
+ln -sfn ../drive_c/Twice "$WINEPREFIX/dosdevices/s:"
+installed_twice() {
+  run "installer.exe /S /D=$1"; status=$?
+  [ $status -eq 0 ] || fail "the install as $1 exited $status"
+  run "installer.exe /S /D=$2"; status=$?
+  [ $status -eq 0 ] || fail "the install as $2 exited $status"
+  for file in "${ours[@]}"; do [ -f "$twice/$file" ] || fail "no $file after the install as $2"; done
+  [ "$(our_entries)" -eq 1 ] || fail "$(our_entries) entries of ours"
+  values=$(entry krelvashimon "$user_entries")
+  case $(value InstallLocation "$values") in
+    'C:\Twice\quelmodrin' | 'S:\quelmodrin') ;;
+    *) fail "the entry names [$(value InstallLocation "$values")]" ;;
+  esac
+  size=$(sed -n 's/^"EstimatedSize"=dword:\([0-9a-f]*\)$/\1/p' <<<"$values")
+  [ $((16#${size:-0})) -gt 0 ] || fail "EstimatedSize is 0"
+  uninstalled "$twice"
+  report "one folder installed as $1, then as $2: exit 0, one entry, every file kept"
+}
+installed_twice 'S:\quelmodrin' 'C:\Twice\quelmodrin'
+installed_twice 'C:\Twice\quelmodrin' 'S:\quelmodrin'
+rm -f "$WINEPREFIX/dosdevices/s:"
+
+# A link that a standard user owns, to a folder only an administrator may
+# change: the install, and its entry, are the folder itself.
+linked="$drive_c/Program Files/Linked"
+mkdir -p "$linked"; cp abi_host.exe "$linked/quelmodrin.exe"; every_users "$drive_c/Program Files" "$linked"
+ln -sfn "$linked" "$drive_c/qp"
+run 'installer.exe /S /D=C:\qp'; status=$?
+[ $status -eq 0 ] || fail "exit status $status, want 0"
+values=$(entry krelvashimon)
+[ "$(value InstallLocation "$values")" = 'C:\Program Files\Linked' ] ||
+  fail "the entry names [$(value InstallLocation "$values")], want C:\\Program Files\\Linked"
+grep -q 'qp' <<<"$values" && fail "the entry names the link: $(grep qp <<<"$values" | head -2)"
+rm "$drive_c/qp"
+uninstalled "$linked"
+report "/D= through a link to a folder for every user: the entry names the folder, not the link"
+
+# The earlier install's folder has since become a link to another folder
+# that holds our files: a move to a new folder leaves that one as it was.
+old="$drive_c/Old/quelmodrin" victim="$drive_c/Victim/quelmodrin" new="$drive_c/New/quelmodrin"
+mkdir -p "$old" "$new" "$(dirname "$victim")"
+cp abi_host.exe "$old/quelmodrin.exe"; cp abi_host.exe "$new/quelmodrin.exe"
+run 'installer.exe /S /D=C:\Old\quelmodrin' || fail "the install into C:\\Old\\quelmodrin failed"
+mv "$old" "$victim"; ln -sfn "$victim" "$old"
+(cd "$victim" && find . -type f -exec md5sum {} + | sort -k2) >before.snapshot
+run 'installer.exe /S /D=C:\New\quelmodrin'; status=$?
+[ $status -eq 0 ] || fail "exit status $status, want 0"
+(cd "$victim" && find . -type f -exec md5sum {} + | sort -k2) >after.snapshot
+cmp -s before.snapshot after.snapshot || fail "the link's target changed: $(diff before.snapshot after.snapshot | head -4 | tr '\n' ' ')"
+[ "$(value InstallLocation "$(entry krelvashimon "$user_entries")")" = 'C:\New\quelmodrin' ] || fail "the entry does not name C:\\New\\quelmodrin"
+[ "$(our_entries)" -eq 1 ] || fail "$(our_entries) entries of ours"
+rm "$old"
+uninstalled "$new"
+report "the earlier folder turned into a link: its target's files untouched, the entry names the new folder"
+
+# The install's folder has since become a link to another folder that holds
+# our files: the uninstaller started there removes nothing and exits 2.
+gone="$drive_c/Gone/quelmodrin" elsewhere="$drive_c/Elsewhere/quelmodrin"
+mkdir -p "$gone" "$(dirname "$elsewhere")"; cp abi_host.exe "$gone/quelmodrin.exe"
+run 'installer.exe /S /D=C:\Gone\quelmodrin' || fail "the install into C:\\Gone\\quelmodrin failed"
+mv "$gone" "$elsewhere"; ln -sfn "$elsewhere" "$gone"
+(cd "$elsewhere" && find . -type f -exec md5sum {} + | sort -k2) >before.snapshot
+run '"C:\Gone\quelmodrin\krelvashimon-uninstall.exe" /S _?=C:\Gone\quelmodrin'; status=$?
+[ $status -eq 2 ] || fail "the uninstaller exited $status, want 2"
+(cd "$elsewhere" && find . -type f -exec md5sum {} + | sort -k2) >after.snapshot
+cmp -s before.snapshot after.snapshot || fail "the link's target changed: $(diff before.snapshot after.snapshot | head -4 | tr '\n' ' ')"
+[ -n "$(entry krelvashimon "$user_entries")" ] || fail "the entry went"
+rm "$gone"; mv "$elsewhere" "$gone"
+uninstalled "$gone"
+report "the install's folder turned into a link: its uninstaller removes nothing there and exits 2"
+
+# A kept settings file in a folder for every user: one that others may
+# change (under Wine, one the user owns) is written anew with the same
+# bytes, so that it takes the folder's rights; one only an administrator
+# may change stays the same file.
+kept="$drive_c/Program Files/Kept"
+mkdir -p "$kept"; cp abi_host.exe "$kept/quelmodrin.exe"
+for owner in the_user another; do
+  printf '[krelvashimon]\r\nmenu=Kept\r\n' >"$kept/krelvashimon.ini"
+  [ $owner = another ] && chown "$not_the_user" "$kept/krelvashimon.ini"
+  every_users "$drive_c/Program Files" "$kept"
+  cp "$kept/krelvashimon.ini" settings.before
+  before=$(stat -c %i "$kept/krelvashimon.ini")
+  run 'installer.exe /S /D=C:\Program Files\Kept'; status=$?
+  [ $status -eq 0 ] || fail "exit status $status, want 0"
+  cmp -s settings.before "$kept/krelvashimon.ini" || fail "the settings changed"
+  after=$(stat -c %i "$kept/krelvashimon.ini")
+  if [ $owner = the_user ]; then
+    [ "$before" != "$after" ] || fail "the file others may change is the same file"
+  else
+    [ "$before" = "$after" ] || fail "a file only an administrator may change was written anew"
+  fi
+  uninstalled "$kept"
+  report "a kept settings file owned by $owner in a folder for every user: same bytes$([ $owner = the_user ] && echo ', a new file')"
+done
+
+# The install folder replaced by a link after it was checked, while the
+# elevated instance's summary page waits (--wine64 only, which can show
+# and press it): the Install button writes nowhere. The link is made on the
+# Unix side, which the folders held open cannot stop under Wine as they
+# stop a rename on Windows.
+if [ "$mode" = wine64 ]; then
+  timeout 20 "$WINESERVER" -k; timeout 60 "$WINESERVER" -w
+  press_button=${window_text%/*}/press_button.exe
+  swapped="$drive_c/Program Files/Swapped" target="$drive_c/Program Files/Target"
+  mkdir -p "$swapped" "$target"; cp abi_host.exe "$swapped/quelmodrin.exe"; cp abi_host.exe "$target/quelmodrin.exe"
+  every_users "$drive_c/Program Files" "$swapped" "$target"
+  KRELVASHIMON_COMMAND_LINE='installer.exe /ELEVATED /D=C:\Program Files\Swapped' "$wine" run_command_line.exe >/dev/null 2>&1 &
+  starter=$!
+  for _ in $(seq 240); do
+    "$wine" "$window_text" "" 2>/dev/null | tr -d '\r' | grep -qxF 'Button: &Install' && break; sleep 0.5
+  done
+  mv "$swapped" "$swapped.checked"; ln -s "$target" "$swapped"
+  "$wine" "$press_button" krelvashimon '&Install' >/dev/null 2>&1 || fail "no Install button to press"
+  # Until the box that refuses, or the finish page, shows.
+  for _ in $(seq 240); do
+    "$wine" "$window_text" "" 2>/dev/null | tr -d '\r' | grep -qxE 'Button: (OK|&Finish)' && break; sleep 0.5
+  done
+  [ "$(ls "$target")" = quelmodrin.exe ] || fail "it installed through the link: $(ls "$target" | tr '\n' ' ')"
+  [ "$(ls "$swapped.checked")" = quelmodrin.exe ] || fail "it installed into the folder checked"
+  for _ in $(seq 30); do
+    "$wine" taskkill /f /im installer.exe >/dev/null 2>&1
+    for _ in $(seq 10); do kill -0 "$starter" 2>/dev/null || break 2; sleep 0.2; done
+  done
+  wait "$starter"
+  rm "$swapped"; mv "$swapped.checked" "$swapped"
+  report "the folder replaced by a link between the check and Install: nothing is written through it"
+fi
 
 # 9. The language Windows shows (--wine64 only; see the top): what the
 # installer's windows say, read while they wait for a person, then ended.
