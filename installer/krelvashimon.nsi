@@ -638,6 +638,76 @@ FunctionEnd
 !macro delete FILE
   Delete "${FILE}"
 !macroend
+; A file to be replaced or removed is first renamed beside itself, so that
+; one that cannot be (a program opened it since it was checked) lets every
+; other one be put back, and the run stops with nothing changed.
+!define ASIDE ".krelvashimon-aside"
+!macro set_aside_files prefix
+Function ${prefix}set_aside
+  ${IfNot} ${FileExists} $R0
+    Return
+  ${EndIf}
+  ${Do}
+    ; A copy left by an earlier run; where it stays, the Rename fails.
+    Delete "$R0${ASIDE}"
+    ClearErrors
+    Rename $R0 "$R0${ASIDE}"
+    ${IfNot} ${Errors}
+      Return
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(in_use)" /SD IDCANCEL IDRETRY retry
+    Push $R0
+    Call ${prefix}put_back_all
+    Pop $R0
+    SetErrorLevel 2
+    Abort "$(in_use_stop)"
+    retry:
+  ${Loop}
+FunctionEnd
+Function ${prefix}put_back
+  ${If} ${FileExists} "$R0${ASIDE}"
+    Rename "$R0${ASIDE}" $R0
+  ${EndIf}
+FunctionEnd
+; put_back_all: every file set aside, the uninstaller's settings file too.
+Function ${prefix}put_back_all
+  !insertmacro our_files $INSTDIR ${prefix}put_back
+  !insertmacro ${prefix}put_back "$INSTDIR\krelvashimon.ini"
+FunctionEnd
+; The set-aside copies go once the run has got past the point of no return;
+; one held open by another program goes when Windows starts again.
+Function ${prefix}remove_aside
+  ${If} ${FileExists} "$R0${ASIDE}"
+    Delete /REBOOTOK "$R0${ASIDE}"
+  ${EndIf}
+FunctionEnd
+!macroend
+!macro set_aside FILE
+  StrCpy $R0 "${FILE}"
+  Call set_aside
+!macroend
+!macro put_back FILE
+  StrCpy $R0 "${FILE}"
+  Call put_back
+!macroend
+!macro remove_aside FILE
+  StrCpy $R0 "${FILE}"
+  Call remove_aside
+!macroend
+!macro un.set_aside FILE
+  StrCpy $R0 "${FILE}"
+  Call un.set_aside
+!macroend
+!macro un.put_back FILE
+  StrCpy $R0 "${FILE}"
+  Call un.put_back
+!macroend
+!macro un.remove_aside FILE
+  StrCpy $R0 "${FILE}"
+  Call un.remove_aside
+!macroend
+!insertmacro set_aside_files ""
+!insertmacro set_aside_files "un."
 !macro add_size FILE
   FileOpen $0 "${FILE}" r
   FileSeek $0 0 END $1
@@ -682,8 +752,8 @@ Section "krelvashimon" main
     CreateDirectory "$INSTDIR\components"
     StrCpy $R5 1
   ${EndIf}
-  ; Removed first, so that each file is new and takes the folder's rights.
-  !insertmacro our_files $INSTDIR delete
+  ; Set aside first, so that each file is new and takes the folder's rights.
+  !insertmacro our_files $INSTDIR set_aside
   SetOutPath "$INSTDIR\components"
   File "${STAGE}/krelvashimon.dll"
   SetOutPath "$INSTDIR\languages"
@@ -700,6 +770,7 @@ Section "krelvashimon" main
   ${EndIf}
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
   CreateShortcut "${SHORTCUT}" "$INSTDIR\krelvashimon-settings.exe"
+  !insertmacro our_files $INSTDIR remove_aside
 
   ${If} $R6 != ""
     ReadRegDWORD $R4 SHCTX "${UNINSTALL_KEY}" "CreatedComponentsFolder"
@@ -763,18 +834,14 @@ FunctionEnd
 Section "un.krelvashimon" un_main
   SectionIn RO
   Call un.require_removable
+  Call un.set_aside_removed
+  !insertmacro our_files $INSTDIR un.remove_aside
   ReadRegDWORD $R8 SHCTX "${UNINSTALL_KEY}" "CreatedComponentsFolder"
-  Delete "$INSTDIR\components\krelvashimon.dll"
   ${If} $R8 = 1
   ${AndIf} $entry_names_this_folder = 1
     RMDir "$INSTDIR\components"
   ${EndIf}
-  Delete "$INSTDIR\krelvashimon-settings.exe"
-  !insertmacro language_files $INSTDIR delete
   RMDir "$INSTDIR\languages"
-  Delete "$INSTDIR\krelvashimon-host.exe"
-  Delete "$INSTDIR\krelvashimon-README.txt"
-  Delete "$INSTDIR\krelvashimon-LICENSE.txt"
   ${If} $entry_names_this_folder = 1
     Delete "${SHORTCUT}"
     DeleteRegKey SHCTX "${UNINSTALL_KEY}"
@@ -784,7 +851,7 @@ Section "un.krelvashimon" un_main
 SectionEnd
 
 Section /o "un.$(un_settings_section)" un_settings
-  Delete "$INSTDIR\krelvashimon.ini"
+  !insertmacro un.remove_aside "$INSTDIR\krelvashimon.ini"
 SectionEnd
 
 ; require_removable: nothing is removed until every file that will be can
@@ -799,6 +866,20 @@ Function un.require_removable
   !insertmacro our_files $INSTDIR un.writable
   ${If} ${SectionIsSelected} ${un_settings}
     !insertmacro un.writable "$INSTDIR\krelvashimon.ini"
+  ${EndIf}
+FunctionEnd
+
+; set_aside_removed: every file to be removed is set aside before one goes;
+; one that cannot be puts the others back, and the entry stays.
+!macro un.removable_set_aside FILE
+  ${If} "${FILE}" != $EXEPATH
+    !insertmacro un.set_aside "${FILE}"
+  ${EndIf}
+!macroend
+Function un.set_aside_removed
+  !insertmacro our_files $INSTDIR un.removable_set_aside
+  ${If} ${SectionIsSelected} ${un_settings}
+    !insertmacro un.set_aside "$INSTDIR\krelvashimon.ini"
   ${EndIf}
 FunctionEnd
 
