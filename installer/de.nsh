@@ -29,6 +29,8 @@ LangString un_rights_not_granted ${LANG_GERMAN} "Administratorrechte wurden nich
 LangString in_use ${LANG_GERMAN} "$R0 wird verwendet.$\r$\n$\r$\nSchließen Sie den Player und das Einstellungsfenster, und klicken Sie dann auf „Wiederholen“. Es wurde noch nichts geändert."
 LangString in_use_stop ${LANG_GERMAN} "$R0 wird verwendet: Es wurde nichts geändert."
 
+LangString unsafe_temporary_folder ${LANG_GERMAN} "Dieses Programm läuft unter einem Dienstkonto, aber sein temporärer Ordner $TEMP ist keiner, den nur Administratoren und das System ändern können. Führen Sie es mit TEMP=$WINDIR\Temp aus. Es wurde nichts geändert."
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_GERMAN} "Bereit zur Installation"
 LangString summary_subtitle ${LANG_GERMAN} "Was installiert wird, für den Player $player"

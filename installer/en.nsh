@@ -32,6 +32,9 @@ LangString un_rights_not_granted ${LANG_ENGLISH} "Administrator rights were not 
 LangString in_use ${LANG_ENGLISH} "$R0 is in use.$\r$\n$\r$\nClose the player and the settings window, then choose Retry. Nothing has been changed yet."
 LangString in_use_stop ${LANG_ENGLISH} "$R0 is in use: nothing was changed."
 
+; Run by a service account whose temporary folder others may write.
+LangString unsafe_temporary_folder ${LANG_ENGLISH} "This program runs under a service account, but its temporary folder, $TEMP, is not one that only administrators and the system can change. Run it with TEMP set to $WINDIR\Temp. Nothing was changed."
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_ENGLISH} "Ready to install"
 LangString summary_subtitle ${LANG_ENGLISH} "What will be installed, for the player $player"

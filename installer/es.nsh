@@ -29,6 +29,8 @@ LangString un_rights_not_granted ${LANG_SPANISH} "No se concedieron los derechos
 LangString in_use ${LANG_SPANISH} "$R0 está en uso.$\r$\n$\r$\nCierre el reproductor y la ventana de configuración y elija Reintentar. Todavía no se ha cambiado nada."
 LangString in_use_stop ${LANG_SPANISH} "$R0 está en uso: no se ha cambiado nada."
 
+LangString unsafe_temporary_folder ${LANG_SPANISH} "Este programa se ejecuta con una cuenta de servicio, pero su carpeta temporal, $TEMP, no es una que solo los administradores y el sistema puedan cambiar. Ejecútelo con TEMP establecido en $WINDIR\Temp. No se ha cambiado nada."
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_SPANISH} "Listo para instalar"
 LangString summary_subtitle ${LANG_SPANISH} "Lo que se instalará, para el reproductor $player"

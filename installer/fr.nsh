@@ -29,6 +29,8 @@ LangString un_rights_not_granted ${LANG_FRENCH} "Les droits d'administrateur n'o
 LangString in_use ${LANG_FRENCH} "$R0 est en cours d'utilisation.$\r$\n$\r$\nFermez le lecteur et la fenêtre des paramètres, puis choisissez Réessayer. Rien n'a encore été modifié."
 LangString in_use_stop ${LANG_FRENCH} "$R0 est en cours d'utilisation : rien n'a été modifié."
 
+LangString unsafe_temporary_folder ${LANG_FRENCH} "Ce programme s'exécute sous un compte de service, mais son dossier temporaire, $TEMP, n'est pas un dossier que seuls les administrateurs et le système peuvent modifier. Exécutez-le avec TEMP défini sur $WINDIR\Temp. Rien n'a été modifié."
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_FRENCH} "Prêt à installer"
 LangString summary_subtitle ${LANG_FRENCH} "Ce qui sera installé, pour le lecteur $player"

@@ -29,6 +29,8 @@ LangString un_rights_not_granted ${LANG_ITALIAN} "I privilegi di amministratore 
 LangString in_use ${LANG_ITALIAN} "$R0 è in uso.$\r$\n$\r$\nChiudi il lettore e la finestra delle impostazioni, quindi scegli Riprova. Non è ancora stato modificato nulla."
 LangString in_use_stop ${LANG_ITALIAN} "$R0 è in uso: non è stato modificato nulla."
 
+LangString unsafe_temporary_folder ${LANG_ITALIAN} "Questo programma viene eseguito con un account di servizio, ma la sua cartella temporanea, $TEMP, non è una cartella che solo gli amministratori e il sistema possono modificare. Eseguilo con TEMP impostato su $WINDIR\Temp. Non è stato modificato nulla."
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_ITALIAN} "Pronto per l'installazione"
 LangString summary_subtitle ${LANG_ITALIAN} "Cosa verrà installato, per il lettore $player"

@@ -29,6 +29,8 @@ LangString un_rights_not_granted ${LANG_JAPANESE} "管理者権限が付与さ�
 LangString in_use ${LANG_JAPANESE} "$R0 は使用中です。$\r$\n$\r$\nプレーヤーと設定ウィンドウを閉じてから、[再試行] を選択してください。まだ何も変更されていません。"
 LangString in_use_stop ${LANG_JAPANESE} "$R0 は使用中です。何も変更されませんでした。"
 
+LangString unsafe_temporary_folder ${LANG_JAPANESE} "このプログラムはサービス アカウントで実行されていますが、その一時フォルダー $TEMP は、管理者とシステムだけが変更できるフォルダーではありません。TEMP を $WINDIR\Temp に設定して実行してください。何も変更されませんでした。"
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_JAPANESE} "インストールの準備完了"
 LangString summary_subtitle ${LANG_JAPANESE} "プレーヤー $player 用にインストールされるもの"

@@ -28,8 +28,10 @@
 ; for that user alone (no administrator prompt, the Uninstall entry under
 ; HKCU, the shortcut in that user's Start menu); any other folder gets one
 ; for every user, made by this installer started again with administrator
-; rights (/ELEVATED, which trusts nothing the first one decided). Nothing
-; that runs elevated is ever put where a standard user can write.
+; rights (/ELEVATED, which trusts nothing the first one decided). Run by
+; SYSTEM or another service account, as deployment tools run it, the
+; install is for every user. Nothing that runs elevated is ever put where
+; a standard user can write.
 ; One install for the user and one for every user, each with its own
 ; entry: a second folder moves the install there.
 Unicode true
@@ -125,6 +127,45 @@ Page custom summary_page
 !include /CHARSET=UTF8 "${__FILEDIR__}/ru.nsh"
 !include /CHARSET=UTF8 "${__FILEDIR__}/ja.nsh"
 !include /CHARSET=UTF8 "${__FILEDIR__}/zh-CN.nsh"
+!include "${__FILEDIR__}/accounts.nsh"
+!insertmacro temporary_folder_refusal ""
+!insertmacro temporary_folder_refusal "un."
+
+; quit_when_temporary_folder_unsafe: run by a service account, NSIS may
+; have chosen a temporary folder that others can write (a Low one); the
+; first plug-in call would unpack and load a DLL from there, so this comes
+; before any, and ends the run with exit status 2.
+!macro quit_when_temporary_folder_unsafe prefix
+  StrCpy $R0 $PROFILE
+  StrCpy $R1 $TEMP
+  StrCpy $R2 $WINDIR
+  Call ${prefix}temporary_folder_refusal
+  ${If} $R9 = 1
+    MessageBox MB_OK|MB_ICONSTOP "$(unsafe_temporary_folder)" /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+!macroend
+
+; for_a_service_account: sets $for_all_users to 1 when this process runs as
+; SYSTEM or another service account: such an install, as deployment tools
+; make, is the machine's, and an entry in the account's own profile would
+; be seen by no user.
+Function for_a_service_account
+  System::Call 'advapi32::OpenProcessToken(p -1, i 8, *p .r2) i .r1'
+  ${IfThen} $1 = 0 ${|} Return ${|}
+  System::Call 'advapi32::GetTokenInformation(p r2, i 1, p 0, i 0, *i .r3) i'
+  System::Alloc $3
+  Pop $4
+  System::Call 'advapi32::GetTokenInformation(p r2, i 1, p r4, i r3, *i .r3) i .r1'
+  System::Call 'kernel32::CloseHandle(p r2)'
+  ${If} $1 <> 0
+    System::Call '*$4(p .R0)'
+    Call sid_is_service_account
+    ${IfThen} $R9 = 1 ${|} StrCpy $for_all_users 1 ${|}
+  ${EndIf}
+  System::Free $4
+FunctionEnd
 
 ; find_player: sets $player to the first .exe in $INSTDIR that is not one
 ; of ours, or to "".
@@ -447,6 +488,7 @@ FunctionEnd
 ; relative path, a missing drive, a path through a file) or is quoted;
 ; such a command line is refused rather than taken for none.
 Function .onInit
+  !insertmacro quit_when_temporary_folder_unsafe ""
   Call check_elevated
   StrCpy $relaunched 0
   ; $CMDLINE ends before a /D=; the process's own command line keeps it.
@@ -500,11 +542,13 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
-; for_whom: decides $for_all_users for $INSTDIR; an install for every user
-; that has no administrator rights yet is made by this installer started
-; again with them, and this one ends with its exit status.
+; for_whom: decides $for_all_users for $INSTDIR (for every user when run by
+; a service account); an install for every user that has no administrator
+; rights yet is made by this installer started again with them, and this
+; one ends with its exit status.
 Function for_whom
   Call decide_for_all_users
+  Call for_a_service_account
   ${If} $relaunched = 1
     ${If} $for_all_users = 0
       !insertmacro refuse_and_quit "$(folder_for_one_user)"
@@ -802,6 +846,7 @@ Var entry_names_this_folder  ; 1: the uninstaller removes the entry and the shor
 ; uninstaller in the install's own folder (where no standard user can
 ; write) is started elevated and left to do it.
 Function un.onInit
+  !insertmacro quit_when_temporary_folder_unsafe "un."
   Call un.check_elevated
   StrCpy $entry_names_this_folder 1
   SetShellVarContext current

@@ -29,6 +29,8 @@ LangString un_rights_not_granted ${LANG_POLISH} "Nie przyznano uprawnień admini
 LangString in_use ${LANG_POLISH} "Plik $R0 jest używany.$\r$\n$\r$\nZamknij odtwarzacz i okno ustawień, a następnie wybierz Ponów próbę. Jeszcze niczego nie zmieniono."
 LangString in_use_stop ${LANG_POLISH} "Plik $R0 jest używany: niczego nie zmieniono."
 
+LangString unsafe_temporary_folder ${LANG_POLISH} "Ten program działa na koncie usługi, ale jego folder tymczasowy, $TEMP, nie jest folderem, który mogą zmieniać tylko administratorzy i system. Uruchom go ze zmienną TEMP ustawioną na $WINDIR\Temp. Niczego nie zmieniono."
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_POLISH} "Gotowy do instalacji"
 LangString summary_subtitle ${LANG_POLISH} "Co zostanie zainstalowane dla odtwarzacza $player"

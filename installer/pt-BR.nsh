@@ -29,6 +29,8 @@ LangString un_rights_not_granted ${LANG_PORTUGUESEBR} "Os privilégios de admini
 LangString in_use ${LANG_PORTUGUESEBR} "$R0 está em uso.$\r$\n$\r$\nFeche o player e a janela de configurações e escolha Repetir. Nada foi alterado ainda."
 LangString in_use_stop ${LANG_PORTUGUESEBR} "$R0 está em uso: nada foi alterado."
 
+LangString unsafe_temporary_folder ${LANG_PORTUGUESEBR} "Este programa é executado com uma conta de serviço, mas sua pasta temporária, $TEMP, não é uma que somente os administradores e o sistema possam alterar. Execute-o com TEMP definido como $WINDIR\Temp. Nada foi alterado."
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_PORTUGUESEBR} "Pronto para instalar"
 LangString summary_subtitle ${LANG_PORTUGUESEBR} "O que será instalado, para o player $player"

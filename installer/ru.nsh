@@ -29,6 +29,8 @@ LangString un_rights_not_granted ${LANG_RUSSIAN} "Права администр�
 LangString in_use ${LANG_RUSSIAN} "$R0 используется.$\r$\n$\r$\nЗакройте проигрыватель и окно параметров, затем нажмите «Повтор». Пока ничего не изменено."
 LangString in_use_stop ${LANG_RUSSIAN} "$R0 используется: ничего не изменено."
 
+LangString unsafe_temporary_folder ${LANG_RUSSIAN} "Эта программа запущена от имени учётной записи службы, но её временную папку $TEMP могут изменять не только администраторы и система. Запустите её, задав для TEMP значение $WINDIR\Temp. Ничего не изменено."
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_RUSSIAN} "Всё готово к установке"
 LangString summary_subtitle ${LANG_RUSSIAN} "Что будет установлено для проигрывателя $player"

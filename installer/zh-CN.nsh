@@ -29,6 +29,8 @@ LangString un_rights_not_granted ${LANG_SIMPCHINESE} "未授予管理员权限�
 LangString in_use ${LANG_SIMPCHINESE} "$R0 正在使用中。$\r$\n$\r$\n请关闭播放器和设置窗口，然后选择“重试”。尚未进行任何更改。"
 LangString in_use_stop ${LANG_SIMPCHINESE} "$R0 正在使用中：未进行任何更改。"
 
+LangString unsafe_temporary_folder ${LANG_SIMPCHINESE} "此程序以服务帐户运行，但其临时文件夹 $TEMP 并非只有管理员和系统才能更改的文件夹。请将 TEMP 设置为 $WINDIR\Temp 后再运行。未进行任何更改。"
+
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_SIMPCHINESE} "准备安装"
 LangString summary_subtitle ${LANG_SIMPCHINESE} "将为播放器 $player 安装的内容"
