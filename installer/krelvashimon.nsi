@@ -21,7 +21,8 @@
 ; because the folder is refused (a /D= that is no valid folder, a drive's
 ; root, the Windows folder or one inside it, a Program Files folder itself,
 ; a folder without quelmodrin.exe when silent, or without any program), a
-; file to replace is in use, or administrator rights were not granted.
+; file to replace is in use, administrator rights were not granted, or a
+; service account's temporary folder is one that others may write.
 ;
 ; Who it is for is decided from the folder, before any elevation: a folder
 ; that the user could change without administrator rights gets an install
