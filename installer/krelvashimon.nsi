@@ -916,9 +916,11 @@ Function un.require_removable
 FunctionEnd
 
 ; set_aside_removed: every file to be removed is set aside before one goes;
-; one that cannot be puts the others back, and the entry stays.
+; one that cannot be puts the others back, and the entry stays. The
+; uninstaller's own file stays where it is and goes last, so that its going
+; tells a caller that the uninstall has ended.
 !macro un.removable_set_aside FILE
-  ${If} "${FILE}" != $EXEPATH
+  ${If} "${FILE}" != "$INSTDIR\${UNINSTALLER}"
     !insertmacro un.set_aside "${FILE}"
   ${EndIf}
 !macroend
