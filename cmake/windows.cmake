@@ -413,6 +413,19 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
                    $<TARGET_FILE:abi_host> $<TARGET_FILE:hold_file> $<TARGET_FILE:run_command_line>
                    "amd64 build of the installer under wine64")
   set_tests_properties(installer_under_wine64 PROPERTIES TIMEOUT 1800)
+  # The installer's account decisions, built around a command line, for
+  # accounts that Wine cannot run as.
+  set(ACCOUNT_CHECKS ${CMAKE_BINARY_DIR}/account_checks.exe)
+  add_custom_command(OUTPUT ${ACCOUNT_CHECKS}
+                     COMMAND makensis -WX -V2 -NOCD "-XTarget amd64-unicode"
+                             -DINSTALLER=${CMAKE_SOURCE_DIR}/installer -DOUTFILE=${ACCOUNT_CHECKS}
+                             ${CMAKE_SOURCE_DIR}/tests/tools/account_checks.nsi
+                     DEPENDS ${CMAKE_SOURCE_DIR}/tests/tools/account_checks.nsi ${CMAKE_SOURCE_DIR}/installer/accounts.nsh
+                     VERBATIM)
+  add_custom_target(account_checks ALL DEPENDS ${ACCOUNT_CHECKS})
+  add_test(NAME account_checks_under_wine64
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/account_checks_test.sh ${ACCOUNT_CHECKS})
+  set_tests_properties(account_checks_under_wine64 PROPERTIES TIMEOUT 600)
   # The screen test in four parts side by side: each waits mostly on Wine
   # drawing its windows, so together they take about as long as the longest.
   set(screen_tests

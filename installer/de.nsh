@@ -34,6 +34,7 @@ LangString folder_not_plain ${LANG_GERMAN} "$R9 ist eine Verzweigung (Junction),
 LangString nothing_removed ${LANG_GERMAN} "Es wurde nichts entfernt."
 ; In the log: the earlier install's folder ($R6), left untouched.
 LangString old_folder_left ${LANG_GERMAN} "Die frühere Installation in $R6 wurde unverändert gelassen: Dieser Ordner wird über eine Verknüpfung erreicht, oder Benutzer ohne Administratorrechte können ihn ändern. Nur ihr Eintrag zur Deinstallation wurde entfernt."
+LangString unsafe_temporary_folder ${LANG_GERMAN} "Dieses Programm läuft unter einem Dienstkonto, aber sein temporärer Ordner $TEMP ist keiner, den nur Administratoren und das System ändern können. Führen Sie es mit TEMP=$WINDIR\Temp aus. Es wurde nichts geändert."
 
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_GERMAN} "Bereit zur Installation"

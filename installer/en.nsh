@@ -37,6 +37,8 @@ LangString folder_not_plain ${LANG_ENGLISH} "$R9 is a junction, a symbolic link 
 LangString nothing_removed ${LANG_ENGLISH} "Nothing was removed."
 ; In the log: the earlier install's folder ($R6), left untouched.
 LangString old_folder_left ${LANG_ENGLISH} "The earlier install in $R6 was left as it is: that folder is reached through a link, or users without administrator rights may change it. Only its Uninstall entry was removed."
+; Run by a service account whose temporary folder others may write.
+LangString unsafe_temporary_folder ${LANG_ENGLISH} "This program runs under a service account, but its temporary folder, $TEMP, is not one that only administrators and the system can change. Run it with TEMP set to $WINDIR\Temp. Nothing was changed."
 
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_ENGLISH} "Ready to install"

@@ -34,6 +34,7 @@ LangString folder_not_plain ${LANG_SPANISH} "$R9 es una unión, un vínculo simb
 LangString nothing_removed ${LANG_SPANISH} "No se ha quitado nada."
 ; In the log: the earlier install's folder ($R6), left untouched.
 LangString old_folder_left ${LANG_SPANISH} "La instalación anterior en $R6 se ha dejado como estaba: a esa carpeta se llega a través de un vínculo, o usuarios sin derechos de administrador pueden cambiarla. Solo se ha quitado su entrada de desinstalación."
+LangString unsafe_temporary_folder ${LANG_SPANISH} "Este programa se ejecuta con una cuenta de servicio, pero su carpeta temporal, $TEMP, no es una que solo los administradores y el sistema puedan cambiar. Ejecútelo con TEMP establecido en $WINDIR\Temp. No se ha cambiado nada."
 
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_SPANISH} "Listo para instalar"

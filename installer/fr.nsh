@@ -34,6 +34,7 @@ LangString folder_not_plain ${LANG_FRENCH} "$R9 est une jonction, un lien symbol
 LangString nothing_removed ${LANG_FRENCH} "Rien n'a été supprimé."
 ; In the log: the earlier install's folder ($R6), left untouched.
 LangString old_folder_left ${LANG_FRENCH} "L'installation précédente dans $R6 a été laissée telle quelle : ce dossier est atteint par un lien, ou des utilisateurs sans droits d'administrateur peuvent le modifier. Seule son entrée de désinstallation a été supprimée."
+LangString unsafe_temporary_folder ${LANG_FRENCH} "Ce programme s'exécute sous un compte de service, mais son dossier temporaire, $TEMP, n'est pas un dossier que seuls les administrateurs et le système peuvent modifier. Exécutez-le avec TEMP défini sur $WINDIR\Temp. Rien n'a été modifié."
 
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_FRENCH} "Prêt à installer"

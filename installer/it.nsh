@@ -34,6 +34,7 @@ LangString folder_not_plain ${LANG_ITALIAN} "$R9 è una giunzione, un collegamen
 LangString nothing_removed ${LANG_ITALIAN} "Non è stato rimosso nulla."
 ; In the log: the earlier install's folder ($R6), left untouched.
 LangString old_folder_left ${LANG_ITALIAN} "L'installazione precedente in $R6 è stata lasciata com'era: a quella cartella si arriva tramite un collegamento, oppure utenti senza diritti di amministratore possono modificarla. È stata rimossa solo la sua voce di disinstallazione."
+LangString unsafe_temporary_folder ${LANG_ITALIAN} "Questo programma viene eseguito con un account di servizio, ma la sua cartella temporanea, $TEMP, non è una cartella che solo gli amministratori e il sistema possono modificare. Eseguilo con TEMP impostato su $WINDIR\Temp. Non è stato modificato nulla."
 
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_ITALIAN} "Pronto per l'installazione"

@@ -34,6 +34,7 @@ LangString folder_not_plain ${LANG_JAPANESE} "$R9 はジャンクション、シ
 LangString nothing_removed ${LANG_JAPANESE} "何も削除されませんでした。"
 ; In the log: the earlier install's folder ($R6), left untouched.
 LangString old_folder_left ${LANG_JAPANESE} "$R6 にある以前のインストールはそのまま残しました。このフォルダーへはリンクを経由して到達するか、管理者権限のないユーザーが変更できます。削除したのはアンインストール情報のエントリだけです。"
+LangString unsafe_temporary_folder ${LANG_JAPANESE} "このプログラムはサービス アカウントで実行されていますが、その一時フォルダー $TEMP は、管理者とシステムだけが変更できるフォルダーではありません。TEMP を $WINDIR\Temp に設定して実行してください。何も変更されませんでした。"
 
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_JAPANESE} "インストールの準備完了"

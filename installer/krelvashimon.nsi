@@ -21,15 +21,18 @@
 ; because the folder is refused (a /D= that is no valid folder, a drive's
 ; root, the Windows folder or one inside it, a Program Files folder itself,
 ; a folder without quelmodrin.exe when silent, or without any program), a
-; file to replace is in use, or administrator rights were not granted.
+; file to replace is in use, administrator rights were not granted, or a
+; service account's temporary folder is one that others may write.
 ;
 ; Who it is for is decided from the folder, before any elevation: a folder
 ; that the user could change without administrator rights gets an install
 ; for that user alone (no administrator prompt, the Uninstall entry under
 ; HKCU, the shortcut in that user's Start menu); any other folder gets one
 ; for every user, made by this installer started again with administrator
-; rights (/ELEVATED, which trusts nothing the first one decided). Nothing
-; that runs elevated is ever put where a standard user can write.
+; rights (/ELEVATED, which trusts nothing the first one decided). Run by
+; SYSTEM or another service account, as deployment tools run it, the
+; install is for every user. Nothing that runs elevated is ever put where
+; a standard user can write.
 ; One install for the user and one for every user, each with its own
 ; entry: a second folder moves the install there. A folder is taken by its
 ; final path, the one links and drive letters lead to, and is what was
@@ -133,6 +136,45 @@ Page custom summary_page
 !include /CHARSET=UTF8 "${__FILEDIR__}/ru.nsh"
 !include /CHARSET=UTF8 "${__FILEDIR__}/ja.nsh"
 !include /CHARSET=UTF8 "${__FILEDIR__}/zh-CN.nsh"
+!include "${__FILEDIR__}/accounts.nsh"
+!insertmacro temporary_folder_refusal ""
+!insertmacro temporary_folder_refusal "un."
+
+; quit_when_temporary_folder_unsafe: run by a service account, NSIS may
+; have chosen a temporary folder that others can write (a Low one); the
+; first plug-in call would unpack and load a DLL from there, so this comes
+; before any, and ends the run with exit status 2.
+!macro quit_when_temporary_folder_unsafe prefix
+  StrCpy $R0 $PROFILE
+  StrCpy $R1 $TEMP
+  StrCpy $R2 $WINDIR
+  Call ${prefix}temporary_folder_refusal
+  ${If} $R9 = 1
+    MessageBox MB_OK|MB_ICONSTOP "$(unsafe_temporary_folder)" /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+!macroend
+
+; for_a_service_account: sets $for_all_users to 1 when this process runs as
+; SYSTEM or another service account: such an install, as deployment tools
+; make, is the machine's, and an entry in the account's own profile would
+; be seen by no user.
+Function for_a_service_account
+  System::Call 'advapi32::OpenProcessToken(p -1, i 8, *p .r2) i .r1'
+  ${IfThen} $1 = 0 ${|} Return ${|}
+  System::Call 'advapi32::GetTokenInformation(p r2, i 1, p 0, i 0, *i .r3) i'
+  System::Alloc $3
+  Pop $4
+  System::Call 'advapi32::GetTokenInformation(p r2, i 1, p r4, i r3, *i .r3) i .r1'
+  System::Call 'kernel32::CloseHandle(p r2)'
+  ${If} $1 <> 0
+    System::Call '*$4(p .R0)'
+    Call sid_is_service_account
+    ${IfThen} $R9 = 1 ${|} StrCpy $for_all_users 1 ${|}
+  ${EndIf}
+  System::Free $4
+FunctionEnd
 
 ; find_player: sets $player to the first .exe in $INSTDIR that is not one
 ; of ours, or to "".
@@ -662,6 +704,7 @@ FunctionEnd
 ; relative path, a missing drive, a path through a file) or is quoted;
 ; such a command line is refused rather than taken for none.
 Function .onInit
+  !insertmacro quit_when_temporary_folder_unsafe ""
   Call check_elevated
   StrCpy $relaunched 0
   ; $CMDLINE ends before a /D=; the process's own command line keeps it.
@@ -719,11 +762,13 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
-; for_whom: decides $for_all_users for $INSTDIR; an install for every user
-; that has no administrator rights yet is made by this installer started
-; again with them, and this one ends with its exit status.
+; for_whom: decides $for_all_users for $INSTDIR (for every user when run by
+; a service account); an install for every user that has no administrator
+; rights yet is made by this installer started again with them, and this
+; one ends with its exit status.
 Function for_whom
   Call decide_for_all_users
+  Call for_a_service_account
   ${If} $relaunched = 1
     ${If} $for_all_users = 0
       !insertmacro refuse_and_quit "$(folder_for_one_user)"
@@ -864,6 +909,76 @@ FunctionEnd
 !macro delete FILE
   Delete "${FILE}"
 !macroend
+; A file to be replaced or removed is first renamed beside itself, so that
+; one that cannot be (a program opened it since it was checked) lets every
+; other one be put back, and the run stops with nothing changed.
+!define ASIDE ".krelvashimon-aside"
+!macro set_aside_files prefix
+Function ${prefix}set_aside
+  ${IfNot} ${FileExists} $R0
+    Return
+  ${EndIf}
+  ${Do}
+    ; A copy left by an earlier run; where it stays, the Rename fails.
+    Delete "$R0${ASIDE}"
+    ClearErrors
+    Rename $R0 "$R0${ASIDE}"
+    ${IfNot} ${Errors}
+      Return
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(in_use)" /SD IDCANCEL IDRETRY retry
+    Push $R0
+    Call ${prefix}put_back_all
+    Pop $R0
+    SetErrorLevel 2
+    Abort "$(in_use_stop)"
+    retry:
+  ${Loop}
+FunctionEnd
+Function ${prefix}put_back
+  ${If} ${FileExists} "$R0${ASIDE}"
+    Rename "$R0${ASIDE}" $R0
+  ${EndIf}
+FunctionEnd
+; put_back_all: every file set aside, the uninstaller's settings file too.
+Function ${prefix}put_back_all
+  !insertmacro our_files $INSTDIR ${prefix}put_back
+  !insertmacro ${prefix}put_back "$INSTDIR\krelvashimon.ini"
+FunctionEnd
+; The set-aside copies go once the run has got past the point of no return;
+; one held open by another program goes when Windows starts again.
+Function ${prefix}remove_aside
+  ${If} ${FileExists} "$R0${ASIDE}"
+    Delete /REBOOTOK "$R0${ASIDE}"
+  ${EndIf}
+FunctionEnd
+!macroend
+!macro set_aside FILE
+  StrCpy $R0 "${FILE}"
+  Call set_aside
+!macroend
+!macro put_back FILE
+  StrCpy $R0 "${FILE}"
+  Call put_back
+!macroend
+!macro remove_aside FILE
+  StrCpy $R0 "${FILE}"
+  Call remove_aside
+!macroend
+!macro un.set_aside FILE
+  StrCpy $R0 "${FILE}"
+  Call un.set_aside
+!macroend
+!macro un.put_back FILE
+  StrCpy $R0 "${FILE}"
+  Call un.put_back
+!macroend
+!macro un.remove_aside FILE
+  StrCpy $R0 "${FILE}"
+  Call un.remove_aside
+!macroend
+!insertmacro set_aside_files ""
+!insertmacro set_aside_files "un."
 !macro add_size FILE
   FileOpen $0 "${FILE}" r
   FileSeek $0 0 END $1
@@ -1025,8 +1140,8 @@ Section "krelvashimon" main
     CreateDirectory "$INSTDIR\components"
     StrCpy $R5 1
   ${EndIf}
-  ; Removed first, so that each file is new and takes the folder's rights.
-  !insertmacro our_files $INSTDIR delete
+  ; Set aside first, so that each file is new and takes the folder's rights.
+  !insertmacro our_files $INSTDIR set_aside
   SetOutPath "$INSTDIR\components"
   File "${STAGE}/krelvashimon.dll"
   SetOutPath "$INSTDIR\languages"
@@ -1043,6 +1158,7 @@ Section "krelvashimon" main
   ${EndIf}
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
   CreateShortcut "${SHORTCUT}" "$INSTDIR\krelvashimon-settings.exe"
+  !insertmacro our_files $INSTDIR remove_aside
 
   ${If} $R6 != ""
     ReadRegDWORD $R4 SHCTX "${UNINSTALL_KEY}" "CreatedComponentsFolder"
@@ -1074,6 +1190,7 @@ Var entry_names_this_folder  ; 1: the uninstaller removes the entry and the shor
 ; uninstaller in the install's own folder (where no standard user can
 ; write) is started elevated and left to do it.
 Function un.onInit
+  !insertmacro quit_when_temporary_folder_unsafe "un."
   Call un.check_elevated
   ; The folder by its own name, held with every folder on its way until
   ; the end: none is, or can become, a link to where others' files are.
@@ -1117,18 +1234,14 @@ FunctionEnd
 Section "un.krelvashimon" un_main
   SectionIn RO
   Call un.require_removable
+  Call un.set_aside_removed
+  !insertmacro our_files $INSTDIR un.remove_aside
   ReadRegDWORD $R8 SHCTX "${UNINSTALL_KEY}" "CreatedComponentsFolder"
-  Delete "$INSTDIR\components\krelvashimon.dll"
   ${If} $R8 = 1
   ${AndIf} $entry_names_this_folder = 1
     RMDir "$INSTDIR\components"
   ${EndIf}
-  Delete "$INSTDIR\krelvashimon-settings.exe"
-  !insertmacro language_files $INSTDIR delete
   RMDir "$INSTDIR\languages"
-  Delete "$INSTDIR\krelvashimon-host.exe"
-  Delete "$INSTDIR\krelvashimon-README.txt"
-  Delete "$INSTDIR\krelvashimon-LICENSE.txt"
   ${If} $entry_names_this_folder = 1
     Delete "${SHORTCUT}"
     DeleteRegKey SHCTX "${UNINSTALL_KEY}"
@@ -1138,7 +1251,7 @@ Section "un.krelvashimon" un_main
 SectionEnd
 
 Section /o "un.$(un_settings_section)" un_settings
-  Delete "$INSTDIR\krelvashimon.ini"
+  !insertmacro un.remove_aside "$INSTDIR\krelvashimon.ini"
 SectionEnd
 
 ; require_removable: nothing is removed until every file that will be can
@@ -1153,6 +1266,22 @@ Function un.require_removable
   !insertmacro our_files $INSTDIR un.writable
   ${If} ${SectionIsSelected} ${un_settings}
     !insertmacro un.writable "$INSTDIR\krelvashimon.ini"
+  ${EndIf}
+FunctionEnd
+
+; set_aside_removed: every file to be removed is set aside before one goes;
+; one that cannot be puts the others back, and the entry stays. The
+; uninstaller's own file stays where it is and goes last, so that its going
+; tells a caller that the uninstall has ended.
+!macro un.removable_set_aside FILE
+  ${If} "${FILE}" != "$INSTDIR\${UNINSTALLER}"
+    !insertmacro un.set_aside "${FILE}"
+  ${EndIf}
+!macroend
+Function un.set_aside_removed
+  !insertmacro our_files $INSTDIR un.removable_set_aside
+  ${If} ${SectionIsSelected} ${un_settings}
+    !insertmacro un.set_aside "$INSTDIR\krelvashimon.ini"
   ${EndIf}
 FunctionEnd
 

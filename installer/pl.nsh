@@ -34,6 +34,7 @@ LangString folder_not_plain ${LANG_POLISH} "$R9 jest połączeniem (junction), �
 LangString nothing_removed ${LANG_POLISH} "Niczego nie usunięto."
 ; In the log: the earlier install's folder ($R6), left untouched.
 LangString old_folder_left ${LANG_POLISH} "Wcześniejszą instalację w $R6 pozostawiono bez zmian: do tego folderu prowadzi łącze albo użytkownicy bez uprawnień administratora mogą go zmieniać. Usunięto tylko jej wpis dezinstalacji."
+LangString unsafe_temporary_folder ${LANG_POLISH} "Ten program działa na koncie usługi, ale jego folder tymczasowy, $TEMP, nie jest folderem, który mogą zmieniać tylko administratorzy i system. Uruchom go ze zmienną TEMP ustawioną na $WINDIR\Temp. Niczego nie zmieniono."
 
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_POLISH} "Gotowy do instalacji"

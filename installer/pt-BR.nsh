@@ -34,6 +34,7 @@ LangString folder_not_plain ${LANG_PORTUGUESEBR} "$R9 é uma junção, um link s
 LangString nothing_removed ${LANG_PORTUGUESEBR} "Nada foi removido."
 ; In the log: the earlier install's folder ($R6), left untouched.
 LangString old_folder_left ${LANG_PORTUGUESEBR} "A instalação anterior em $R6 foi deixada como estava: essa pasta é alcançada por um link, ou usuários sem direitos de administrador podem alterá-la. Apenas a sua entrada de desinstalação foi removida."
+LangString unsafe_temporary_folder ${LANG_PORTUGUESEBR} "Este programa é executado com uma conta de serviço, mas sua pasta temporária, $TEMP, não é uma que somente os administradores e o sistema possam alterar. Execute-o com TEMP definido como $WINDIR\Temp. Nada foi alterado."
 
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_PORTUGUESEBR} "Pronto para instalar"

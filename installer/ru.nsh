@@ -34,6 +34,7 @@ LangString folder_not_plain ${LANG_RUSSIAN} "$R9 — это соединение
 LangString nothing_removed ${LANG_RUSSIAN} "Ничего не удалено."
 ; In the log: the earlier install's folder ($R6), left untouched.
 LangString old_folder_left ${LANG_RUSSIAN} "Прежняя установка в $R6 оставлена как есть: к этой папке ведёт ссылка, либо её могут изменять пользователи без прав администратора. Удалена только её запись об удалении программы."
+LangString unsafe_temporary_folder ${LANG_RUSSIAN} "Эта программа запущена от имени учётной записи службы, но её временную папку $TEMP могут изменять не только администраторы и система. Запустите её, задав для TEMP значение $WINDIR\Temp. Ничего не изменено."
 
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_RUSSIAN} "Всё готово к установке"

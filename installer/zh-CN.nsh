@@ -34,6 +34,7 @@ LangString folder_not_plain ${LANG_SIMPCHINESE} "$R9 是一个联接、符号链
 LangString nothing_removed ${LANG_SIMPCHINESE} "未删除任何内容。"
 ; In the log: the earlier install's folder ($R6), left untouched.
 LangString old_folder_left ${LANG_SIMPCHINESE} "$R6 中的旧安装保持原样：该文件夹是经由链接到达的，或者没有管理员权限的用户可以更改它。只删除了它的卸载条目。"
+LangString unsafe_temporary_folder ${LANG_SIMPCHINESE} "此程序以服务帐户运行，但其临时文件夹 $TEMP 并非只有管理员和系统才能更改的文件夹。请将 TEMP 设置为 $WINDIR\Temp 后再运行。未进行任何更改。"
 
 ; The summary page; $player is the player's program.
 LangString summary_title ${LANG_SIMPCHINESE} "准备安装"

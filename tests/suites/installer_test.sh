@@ -132,12 +132,13 @@ value() { sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p" <<<"$2" | sed 's/\\\\/\\/g; s/\\"
 # until_gone FILE: waits up to 300 s, a hang guard (the uninstaller runs
 # from a copy of itself, after its own process has ended).
 until_gone() { local i; for i in $(seq 600); do [ -e "$1" ] || return 0; sleep 0.5; done; return 1; }
-# start_holder FILE (under the player's folder): true once hold_file holds
-# it open.
+# start_holder FILE [--read-only] (under the player's folder): true once
+# hold_file holds it open; read only, it passes the installer's check that
+# a file can be opened for writing, but the file cannot be moved.
 start_holder() {
   local i
   rm -f held
-  (cd "$player/$(dirname "$1")" && exec "$wine" "$work/hold_file.exe" "$(basename "$1")") >held 2>/dev/null &
+  (cd "$player/$(dirname "$1")" && exec "$wine" "$work/hold_file.exe" "$(basename "$1")" "${@:2}") >held 2>/dev/null &
   holder=$!
   for i in $(seq 1500); do grep -q held held 2>/dev/null && return 0; sleep 0.2; done
   return 1
@@ -152,12 +153,12 @@ stop_holder() {
   # command line also finds this script, whose arguments name hold_file.exe.
   for i in $(seq 600); do pgrep --runstates RSD -x hold_file.exe >/dev/null || return 0; sleep 0.5; done
 }
-# while_held FILE COMMAND_LINE: runs COMMAND_LINE while hold_file holds
-# FILE (its exit status in $status) and fails the row where a file or the
-# entry changed; false where hold_file never held FILE.
+# while_held FILE COMMAND_LINE [--read-only]: runs COMMAND_LINE
+# while hold_file holds FILE (its exit status in $status) and fails the row
+# where a file or the entry changed; false where hold_file never held FILE.
 while_held() {
   local held=1
-  if start_holder "$1"; then
+  if start_holder "$1" "${@:3}"; then
     held=0
     snapshot "$player" >before.snapshot
     run "$2"; status=$?
@@ -389,6 +390,25 @@ if while_held "${languages[0]}" "\"$player_windows\\krelvashimon-uninstall.exe\"
   [ $status -eq 2 ] || fail "the uninstaller in place exited $status, want 2"
 fi
 report "${languages[0]} held open: the uninstaller in place exits 2 and removes nothing"
+
+# Opened by another program after the check that each file can be replaced
+# or removed (read only, so it passes the check): the
+# run stops with exit 2, and each file it had already set aside is put
+# back, so the install stays whole and the entry as it was.
+opened_after_check() {  # FILE COMMAND_LINE WHAT
+  if while_held "$1" "$2" --read-only; then
+    [ $status -eq 2 ] || fail "exit status $status, want 2"
+    [ -z "$(find "$player" -name '*.krelvashimon-aside')" ] || fail "set-aside files left: $(find "$player" -name '*.krelvashimon-aside')"
+  fi
+  report "$1 opened after the check: $3 exits 2, every file and the entry as they were"
+}
+printf 'an older krelvashimon.dll' >"$player/components/krelvashimon.dll"
+for held_file in components/krelvashimon.dll krelvashimon-host.exe krelvashimon-uninstall.exe; do
+  opened_after_check "$held_file" "installer.exe /S /D=$player_windows" "the silent install"
+done
+for held_file in components/krelvashimon.dll "${languages[-1]}" krelvashimon-LICENSE.txt; do
+  opened_after_check "$held_file" "\"$player_windows\\krelvashimon-uninstall.exe\" /S _?=$player_windows" "the uninstaller in place"
+done
 
 # 5. The quiet uninstall: what it put there goes; the settings file, the
 # player's files and the components folder that was there before stay.
