@@ -1254,11 +1254,29 @@ Section /o "un.$(un_settings_section)" un_settings
   !insertmacro un.remove_aside "$INSTDIR\krelvashimon.ini"
 SectionEnd
 
+; wait_for_original: $R0 is the uninstaller's own file, which the copy of
+; it that runs finds in use until the uninstaller that started the copy has
+; ended, at once but not always before the copy looks; up to 30 s.
+Function un.wait_for_original
+  StrCpy $R1 0
+  ${DoWhile} $R1 < 120
+    ClearErrors
+    FileOpen $R2 $R0 a
+    ${IfNot} ${Errors}
+      FileClose $R2
+      Return
+    ${EndIf}
+    Sleep 250
+    IntOp $R1 $R1 + 1
+  ${Loop}
+FunctionEnd
+
 ; require_removable: nothing is removed until every file that will be can
 ; be; the uninstaller's own file is checked only when it runs from a copy.
 !macro un.writable FILE
   StrCpy $R0 "${FILE}"
   ${If} $R0 != $EXEPATH
+    ${IfThen} $R0 == "$INSTDIR\${UNINSTALLER}" ${|} Call un.wait_for_original ${|}
     Call un.require_writable
   ${EndIf}
 !macroend
