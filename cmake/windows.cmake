@@ -426,6 +426,19 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   add_test(NAME account_checks_under_wine64
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/account_checks_test.sh ${ACCOUNT_CHECKS})
   set_tests_properties(account_checks_under_wine64 PROPERTIES TIMEOUT 600)
+  # The installer's rule for whose folder it is, over owners and access
+  # lists that Wine cannot give a folder.
+  set(FOLDER_RIGHTS_TABLE ${CMAKE_BINARY_DIR}/folder_rights_table.exe)
+  add_custom_command(OUTPUT ${FOLDER_RIGHTS_TABLE}
+                     COMMAND makensis -WX -V2 -NOCD "-XTarget amd64-unicode" -DOUTFILE=${FOLDER_RIGHTS_TABLE}
+                             ${CMAKE_SOURCE_DIR}/tests/installer/folder_rights_table.nsi
+                     DEPENDS ${CMAKE_SOURCE_DIR}/tests/installer/folder_rights_table.nsi
+                             ${CMAKE_SOURCE_DIR}/installer/folder_rights.nsh
+                     VERBATIM)
+  add_custom_target(folder_rights_table ALL DEPENDS ${FOLDER_RIGHTS_TABLE})
+  add_test(NAME installer_folder_rights_under_wine64
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/suites/installer_folder_rights_test.sh ${FOLDER_RIGHTS_TABLE})
+  set_tests_properties(installer_folder_rights_under_wine64 PROPERTIES TIMEOUT 300)
   # The screen test in four parts side by side: each waits mostly on Wine
   # drawing its windows, so together they take about as long as the longest.
   set(screen_tests

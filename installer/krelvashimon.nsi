@@ -156,11 +156,12 @@ Page custom summary_page
   ${EndIf}
 !macroend
 
-; for_a_service_account: sets $for_all_users to 1 when this process runs as
-; SYSTEM or another service account: such an install, as deployment tools
-; make, is the machine's, and an entry in the account's own profile would
-; be seen by no user.
+; for_a_service_account: sets $for_all_users and $R9 to 1 when this process
+; runs as SYSTEM or another service account: such an install, as deployment
+; tools make, is the machine's, and an entry in the account's own profile
+; would be seen by no user.
 Function for_a_service_account
+  StrCpy $R9 0
   System::Call 'advapi32::OpenProcessToken(p -1, i 8, *p .r2) i .r1'
   ${IfThen} $1 = 0 ${|} Return ${|}
   System::Call 'advapi32::GetTokenInformation(p r2, i 1, p 0, i 0, *i .r3) i'
@@ -175,6 +176,7 @@ Function for_a_service_account
   ${EndIf}
   System::Free $4
 FunctionEnd
+!include "${__FILEDIR__}/folder_rights.nsh"
 
 ; find_player: sets $player to the first .exe in $INSTDIR that is not one
 ; of ours, or to "".
@@ -534,6 +536,64 @@ FunctionEnd
 !macroend
 !insertmacro rights_without_administrators ""
 
+; folder_changed_by_others: $R9 names who, besides administrators and
+; this user, may change the folder $R0 by its owner and access list
+; (changed_by_others); "" where no one else may.
+!define TOKEN_QUERY 8
+!define TOKEN_USER 1
+!define OWNER_AND_ACCESS_LIST 5
+Function folder_changed_by_others
+  StrCpy $R9 ${EVERYONE}
+  StrCpy $R1 ""
+  System::Call 'advapi32::OpenProcessToken(p -1, i ${TOKEN_QUERY}, *p .r1) i .r2'
+  ${IfThen} $2 = 0 ${|} Return ${|}
+  System::Alloc 512
+  Pop $8
+  System::Call 'advapi32::GetTokenInformation(p r1, i ${TOKEN_USER}, p r8, i 512, *i .r7) i .r2'
+  System::Call 'kernel32::CloseHandle(p r1)'
+  ${If} $2 <> 0
+    System::Call '*$8(p .r3)'
+    Call sid_text
+    StrCpy $R1 $4
+  ${EndIf}
+  System::Free $8
+  ; Wine shows a file of another Unix user, the stand-in there for an
+  ; administrator's folder, as ANONYMOUS LOGON's. On Windows any program
+  ; may act as ANONYMOUS LOGON, so only Wine counts it as allowed.
+  StrCpy $R2 ""
+  System::Call 'kernel32::GetModuleHandleW(w "ntdll.dll") p .r1'
+  System::Call 'kernel32::GetProcAddress(p r1, m "wine_get_version") p .r1'
+  ${IfThen} $1 <> 0 ${|} StrCpy $R2 "S-1-5-7" ${|}
+  StrCpy $7 0
+  System::Call 'advapi32::GetFileSecurityW(w R0, i ${OWNER_AND_ACCESS_LIST}, p 0, i 0, *i .r7) i'
+  ${IfThen} $7 <= 0 ${|} Return ${|}
+  System::Alloc $7
+  Pop $R3
+  System::Call 'advapi32::GetFileSecurityW(w R0, i ${OWNER_AND_ACCESS_LIST}, p R3, i r7, *i .r7) i .r2'
+  ${If} $2 <> 0
+  ${AndIf} $R1 != ""
+    Call changed_by_others
+  ${EndIf}
+  System::Free $R3
+FunctionEnd
+
+; changeable_without_administrators: $R9 is 1 when a user without
+; administrator rights could put a file into the folder $R0, change who
+; may, or move it away: this user, or anyone its owner and access list
+; name besides administrators.
+Function changeable_without_administrators
+  IntOp $R1 ${ADD_FILE_OR_FOLDER} | ${DELETE_CHILD}
+  IntOp $R1 $R1 | ${DELETE_WRITE_DAC_OR_OWNER}
+  Call rights_without_administrators
+  ${IfThen} $R9 = 1 ${|} Return ${|}
+  Call folder_changed_by_others
+  ${If} $R9 == ""
+    StrCpy $R9 0
+  ${Else}
+    StrCpy $R9 1
+  ${EndIf}
+FunctionEnd
+
 ; decide_for_all_users: $for_all_users is 0 when a user without
 ; administrator rights could put a file into $INSTDIR or its components or
 ; languages folder, change who may, or move them or a folder above them
@@ -541,18 +601,16 @@ FunctionEnd
 Function decide_for_all_users
   StrCpy $for_all_users 0
   StrCpy $R0 $INSTDIR
-  IntOp $R1 ${ADD_FILE_OR_FOLDER} | ${DELETE_CHILD}
-  IntOp $R1 $R1 | ${DELETE_WRITE_DAC_OR_OWNER}
-  Call rights_without_administrators
+  Call changeable_without_administrators
   ${IfThen} $R9 = 1 ${|} Return ${|}
   ${If} ${FileExists} "$INSTDIR\components\*.*"
     StrCpy $R0 "$INSTDIR\components"
-    Call rights_without_administrators
+    Call changeable_without_administrators
     ${IfThen} $R9 = 1 ${|} Return ${|}
   ${EndIf}
   ${If} ${FileExists} "$INSTDIR\languages\*.*"
     StrCpy $R0 "$INSTDIR\languages"
-    Call rights_without_administrators
+    Call changeable_without_administrators
     ${IfThen} $R9 = 1 ${|} Return ${|}
   ${EndIf}
   IntOp $R1 ${DELETE_CHILD} | ${DELETE_WRITE_DAC_OR_OWNER}
@@ -769,6 +827,15 @@ FunctionEnd
 Function for_whom
   Call decide_for_all_users
   Call for_a_service_account
+  ; A service account has every right on the folder, so the check above
+  ; says nothing for it; the folder's owner and access list must.
+  ${If} $R9 = 1
+    StrCpy $R0 $INSTDIR
+    Call folder_changed_by_others
+    ${If} $R9 != ""
+      !insertmacro refuse_and_quit "$(folder_for_one_user)"
+    ${EndIf}
+  ${EndIf}
   ${If} $relaunched = 1
     ${If} $for_all_users = 0
       !insertmacro refuse_and_quit "$(folder_for_one_user)"
