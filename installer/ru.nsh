@@ -40,7 +40,7 @@ LangString unsafe_temporary_folder ${LANG_RUSSIAN} "Эта программа з
 LangString summary_title ${LANG_RUSSIAN} "Всё готово к установке"
 LangString summary_subtitle ${LANG_RUSSIAN} "Что будет установлено для проигрывателя $player"
 LangString settings_kept ${LANG_RUSSIAN} "krelvashimon.ini: ваши параметры, сохранённые без изменений"
-LangString settings_renewed ${LANG_RUSSIAN} "krelvashimon.ini: ваши настройки, сохранённые байт в байт в новом файле, так как пользователи без прав администратора могли изменять прежний"
+LangString settings_renewed ${LANG_RUSSIAN} "krelvashimon.ini: ваши параметры, сохранённые байт в байт в новом файле, так как пользователи без прав администратора могли изменять прежний"
 LangString settings_sample ${LANG_RUSSIAN} "krelvashimon.ini: примеры параметров, каждый с пояснением"
 LangString shortcut_every_user ${LANG_RUSSIAN} "В меню «Пуск» всех пользователей: krelvashimon settings"
 LangString shortcut_this_user ${LANG_RUSSIAN} "В вашем меню «Пуск»: krelvashimon settings (только для вас: вы можете изменять эту папку)"
@@ -49,9 +49,9 @@ LangString summary ${LANG_RUSSIAN} "В папке $INSTDIR\components:$\r$\n    
 
 ; In the log: what became of a kept krelvashimon.ini that users without
 ; administrator rights could change.
-LangString settings_renewed_done ${LANG_RUSSIAN} "Пользователи без прав администратора могли изменять krelvashimon.ini: он записан заново как новый файл с теми же настройками."
+LangString settings_renewed_done ${LANG_RUSSIAN} "Пользователи без прав администратора могли изменять krelvashimon.ini: он записан заново как новый файл с теми же параметрами."
 LangString settings_not_renewed ${LANG_RUSSIAN} "Пользователи без прав администратора могли изменять krelvashimon.ini, и записать его заново как новый файл не удалось."
-LangString settings_not_plain ${LANG_RUSSIAN} "krelvashimon.ini был ссылкой или вторым именем другого файла, которые могли изменять пользователи без прав администратора: он удалён, и его место занимают примерные настройки."
+LangString settings_not_plain ${LANG_RUSSIAN} "krelvashimon.ini был ссылкой или вторым именем другого файла, которые могли изменять пользователи без прав администратора: он удалён, и его место занимают примеры параметров."
 
 ; The finish page.
 LangString open_settings ${LANG_RUSSIAN} "Открыть окно параметров сейчас"

@@ -40,7 +40,7 @@ LangString unsafe_temporary_folder ${LANG_SIMPCHINESE} "此程序以服务帐户
 LangString summary_title ${LANG_SIMPCHINESE} "准备安装"
 LangString summary_subtitle ${LANG_SIMPCHINESE} "将为播放器 $player 安装的内容"
 LangString settings_kept ${LANG_SIMPCHINESE} "krelvashimon.ini：你的设置，保持原样"
-LangString settings_renewed ${LANG_SIMPCHINESE} "krelvashimon.ini：您的设置，逐字节保留在一个新文件中，因为没有管理员权限的用户可以更改原文件"
+LangString settings_renewed ${LANG_SIMPCHINESE} "krelvashimon.ini：你的设置，逐字节保留在一个新文件中，因为没有管理员权限的用户可以更改原文件"
 LangString settings_sample ${LANG_SIMPCHINESE} "krelvashimon.ini：示例设置，每项都有说明"
 LangString shortcut_every_user ${LANG_SIMPCHINESE} "在所有用户的“开始”菜单中：krelvashimon settings"
 LangString shortcut_this_user ${LANG_SIMPCHINESE} "在你的“开始”菜单中：krelvashimon settings（仅供你使用：你可以更改此文件夹）"
@@ -50,7 +50,7 @@ LangString summary ${LANG_SIMPCHINESE} "在 $INSTDIR\components 中：$\r$\n    
 ; In the log: what became of a kept krelvashimon.ini that users without
 ; administrator rights could change.
 LangString settings_renewed_done ${LANG_SIMPCHINESE} "没有管理员权限的用户可以更改 krelvashimon.ini：已将其重新写为一个设置相同的新文件。"
-LangString settings_not_renewed ${LANG_SIMPCHINESE} "没有管理员权限的用户可以更改 krelvashimon.ini，并且无法将其重新写为新文件。"
+LangString settings_not_renewed ${LANG_SIMPCHINESE} "没有管理员权限的用户可以更改 krelvashimon.ini，但未能将其重新写为新文件。"
 LangString settings_not_plain ${LANG_SIMPCHINESE} "krelvashimon.ini 是一个链接或另一个文件的第二个名称，没有管理员权限的用户可以更改它：已将其删除，改用示例设置。"
 
 ; The finish page.
