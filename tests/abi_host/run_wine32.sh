@@ -101,6 +101,16 @@ wineserver -p
 # Wine names each import it cannot bind; an XP twin must need none.
 xp() { (cd xp && WINEDEBUG=warn+module wine abi_host.exe "$@" 2>module.log; status=$?
         grep 'No implementation' module.log; exit $status); }
+# The writer's fault sweep is a test program of ours, not a shipped one:
+# in the emulated VM it is left to its 64-bit twin, which builds the same
+# save from the same sources and runs every injection point.
+save_fault_sweep() {
+  if [ -n "${KRELVASHIMON_IN_EMULATED_VM:-}" ]; then
+    echo "summary: save fault sweep (32-bit build): not run in the emulated VM; save_fault_sweep_under_wine64 runs every injection point"
+    return 0
+  fi
+  wine save_fault_sweep.exe "32-bit build under $(wine --version)"
+}
 # The settings tables and the writer's fault sweep. In the emulated VM they
 # run beside the other steps, on the guest's second processor: there the
 # tables run only their marked rows, none of which restarts the Wine server
@@ -110,7 +120,7 @@ tables() {
     "shipped 32-bit program under $(wine --version)"
   step settings_writer env SETTINGS_WRITER_ROWS=${marked:-all} bash tests/suites/settings_writer_test.sh --wine krelvashimon-host.exe profile_dump.exe hold_file.exe \
     "shipped 32-bit program under $(wine --version)"
-  step save_fault_sweep wine save_fault_sweep.exe "32-bit build under $(wine --version)"
+  step save_fault_sweep save_fault_sweep
 }
 if [ -n "${KRELVASHIMON_IN_EMULATED_VM:-}" ]; then
   tables >tables.out 2>tables.err &
@@ -165,7 +175,11 @@ judge exception_paths 0 has_line '^summary: exception paths: \([0-9]*\) of \1 ro
 the_rest="\(; the other [0-9]* rows run on the 64-bit twin under wine64\)\?"
 judge settings_check 0 has_line "^summary: settings check (.*): \([0-9]*\) of \1 rows as expected$the_rest\$"
 judge settings_writer 0 has_line "^summary: settings writer (.*): \([0-9]*\) of \1 rows as expected$the_rest\$"
-judge save_fault_sweep 0 has_line '^summary: save fault sweep (32-bit build under .*): \([0-9]*\) injection points, \1 kept the file$'
+if [ "$in_vm" = vm ]; then
+  judge save_fault_sweep 0 has_line '^summary: save fault sweep (32-bit build): not run in the emulated VM; '
+else
+  judge save_fault_sweep 0 has_line '^summary: save fault sweep (32-bit build under .*): \([0-9]*\) injection points, \1 kept the file$'
+fi
 judge elevated_save 0 has_line '^summary: elevated save (.*): \([0-9]*\) of \1 rows as expected$'
 judge installer 0 has_line '^summary: installer (.*): \([0-9]*\) of \1 rows as expected$'
 if [ "$in_vm" = vm ]; then
