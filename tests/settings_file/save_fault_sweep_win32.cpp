@@ -204,7 +204,9 @@ bool read_whole(const char* path, growable<std::uint8_t>& bytes) {
 
 void remove_file(const char* path) { DeleteFileW(wide_text(path).get()); }
 
-void clear_beside(const char* folder, const char* name, kvo::string8& entries) {
+// The names beside name in folder, comma-separated; each also removed
+// where remove is true.
+void walk_beside(const char* folder, const char* name, kvo::string8& entries, bool remove) {
     entries.assign("", kvo::whole_text);
     wide_text pattern(folder);
     pattern.append(L"*");
@@ -219,6 +221,7 @@ void clear_beside(const char* folder, const char* name, kvo::string8& entries) {
             continue;
         if (entries.get_length() > 0) entries.append(", ", kvo::whole_text);
         entries.append(entry.get_text(), kvo::whole_text);
+        if (!remove) continue;
         wide_text path(folder);
         path.append(found.cFileName);
         SetFileAttributesW(path.get(), FILE_ATTRIBUTE_NORMAL);
@@ -227,28 +230,17 @@ void clear_beside(const char* folder, const char* name, kvo::string8& entries) {
     FindClose(search);
 }
 
+void clear_beside(const char* folder, const char* name, kvo::string8& entries) {
+    walk_beside(folder, name, entries, true);
+}
+
 }  // namespace save_fault_sweep
 
 namespace {
 
 // The names beside name in folder, comma-separated, left in place.
 void names_beside(const char* folder, const char* name, kvo::string8& entries) {
-    entries.assign("", kvo::whole_text);
-    wide_text pattern(folder);
-    pattern.append(L"*");
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(pattern.get(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        kvo::string8 entry;
-        utf8_from_wide(found.cFileName, entry);
-        if (!std::strcmp(entry.get_text(), ".") || !std::strcmp(entry.get_text(), "..") ||
-            !std::strcmp(entry.get_text(), name))
-            continue;
-        if (entries.get_length() > 0) entries.append(", ", kvo::whole_text);
-        entries.append(entry.get_text(), kvo::whole_text);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    save_fault_sweep::walk_beside(folder, name, entries, false);
 }
 
 // A save whose every delete fails keeps the old file under its ".old-"
