@@ -118,8 +118,10 @@ exported() {
 entry() { exported "${2:-$entries}\\$1"; }
 # every_entry: all Uninstall entries, the user's and every user's.
 every_entry() { exported "$entries"; exported "$user_entries"; }
-# snapshot FOLDER: every file under it with its checksum, and our entry.
-snapshot() { (cd "$1" && find . -type f -exec md5sum {} + | sort -k2); entry krelvashimon; }
+# folder_files FOLDER: every file under it with its checksum.
+folder_files() { (cd "$1" && find . -type f -exec md5sum {} + | sort -k2); }
+# snapshot FOLDER: those, and our entry.
+snapshot() { folder_files "$1"; entry krelvashimon; }
 # drive_state: every file on drive C: with its size and time (but the
 # temporary files that Wine and NSIS make and remove), and every Uninstall
 # entry.
@@ -573,10 +575,10 @@ mkdir -p "$old" "$new" "$(dirname "$victim")"
 cp abi_host.exe "$old/quelmodrin.exe"; cp abi_host.exe "$new/quelmodrin.exe"
 run 'installer.exe /S /D=C:\Old\quelmodrin' || fail "the install into C:\\Old\\quelmodrin failed"
 mv "$old" "$victim"; ln -sfn "$victim" "$old"
-(cd "$victim" && find . -type f -exec md5sum {} + | sort -k2) >before.snapshot
+folder_files "$victim" >before.snapshot
 run 'installer.exe /S /D=C:\New\quelmodrin'; status=$?
 [ $status -eq 0 ] || fail "exit status $status, want 0"
-(cd "$victim" && find . -type f -exec md5sum {} + | sort -k2) >after.snapshot
+folder_files "$victim" >after.snapshot
 cmp -s before.snapshot after.snapshot || fail "the link's target changed: $(diff before.snapshot after.snapshot | head -4 | tr '\n' ' ')"
 [ "$(value InstallLocation "$(entry krelvashimon "$user_entries")")" = 'C:\New\quelmodrin' ] || fail "the entry does not name C:\\New\\quelmodrin"
 [ "$(our_entries)" -eq 1 ] || fail "$(our_entries) entries of ours"
@@ -590,10 +592,10 @@ gone="$drive_c/Gone/quelmodrin" elsewhere="$drive_c/Elsewhere/quelmodrin"
 mkdir -p "$gone" "$(dirname "$elsewhere")"; cp abi_host.exe "$gone/quelmodrin.exe"
 run 'installer.exe /S /D=C:\Gone\quelmodrin' || fail "the install into C:\\Gone\\quelmodrin failed"
 mv "$gone" "$elsewhere"; ln -sfn "$elsewhere" "$gone"
-(cd "$elsewhere" && find . -type f -exec md5sum {} + | sort -k2) >before.snapshot
+folder_files "$elsewhere" >before.snapshot
 run '"C:\Gone\quelmodrin\krelvashimon-uninstall.exe" /S _?=C:\Gone\quelmodrin'; status=$?
 [ $status -eq 2 ] || fail "the uninstaller exited $status, want 2"
-(cd "$elsewhere" && find . -type f -exec md5sum {} + | sort -k2) >after.snapshot
+folder_files "$elsewhere" >after.snapshot
 cmp -s before.snapshot after.snapshot || fail "the link's target changed: $(diff before.snapshot after.snapshot | head -4 | tr '\n' ' ')"
 [ -n "$(entry krelvashimon "$user_entries")" ] || fail "the entry went"
 rm "$gone"; mv "$elsewhere" "$gone"
